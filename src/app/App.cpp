@@ -1,0 +1,137 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/Bindings.h"
+#include "app/Script.h"
+#include "engine/app/Application.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#if __has_include("app/SaveTool.h")
+#include "app/SaveTool.h"
+#define BUSWAY_HAS_SAVE_TOOL 1
+#endif
+
+namespace busway::app {
+
+engine::GameObject* FindAny(const std::string& path) {
+    using engine::GameObject;
+    using engine::Transform;
+    bool byPath = path.find('/') != std::string::npos;
+    for (engine::Scene* s : engine::Engine::Get().loadedScenes()) {
+        for (GameObject* r : s->GetRootGameObjects()) {
+            if (byPath) {
+                size_t slash = path.find('/');
+                if (r->name != path.substr(0, slash)) continue;
+                if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->gameObject();
+                continue;
+            }
+            std::vector<Transform*> stack{&r->transform()};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                if (t->gameObject()->name == path) return t->gameObject();
+                for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+            }
+        }
+    }
+    return nullptr;
+}
+
+int Run(const Options& o) {
+    using namespace engine;
+    Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
+    Debug::SetLogFile(Application::persistentDataPath() + "/busway.log");
+    Debug::SetEcho(o.verbose);
+
+    if (o.saveTool) {
+#ifdef BUSWAY_HAS_SAVE_TOOL
+        return RunSaveTool(o.saveArgs);
+#else
+        std::fprintf(stderr, "busway: the save tool is not available yet\n");
+        return 2;
+#endif
+    }
+
+    std::vector<ScriptLine> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "busway: cannot read script '%s'\n", o.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (auto err = ParseScript(ss.str(), script)) {
+            std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
+            return 2;
+        }
+    }
+
+    Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    Platform::Config pc;
+    pc.headless = o.headless;
+    pc.fullscreen = o.fullscreen;
+    std::string err;
+    if (!Platform::Init(pc, err)) {
+        std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
+        return 1;
+    }
+
+    ScriptHost host;
+    InstallBindings(host, o);
+
+    std::string first = o.scene.empty() ? FirstScene() : o.scene;
+    if (!SceneManager::Exists(first)) {
+        std::fprintf(stderr, "busway: no scene named '%s'; scenes:", first.c_str());
+        for (auto& n : SceneManager::Names()) std::fprintf(stderr, " %s", n.c_str());
+        std::fprintf(stderr, "\n");
+        Platform::Shutdown();
+        return 2;
+    }
+    SceneManager::LoadScene(first);
+    Engine& eng = Engine::Get();
+    eng.Frame(0.0f);  // builds the first scene
+
+    ScriptRunner runner(std::move(script), host, o.script);
+    bool scripted = !o.script.empty();
+    int rc = 0;
+    double last = Platform::Now();
+    while (!Application::quitRequested()) {
+        if (!Platform::PumpEvents()) break;
+        if (scripted && !runner.Step()) {
+            rc = runner.exitCode();
+            break;
+        }
+        float dt;
+        if (o.headless) {
+            dt = 1.0f / 60.0f;
+        } else {
+            double now = Platform::Now();
+            dt = float(now - last);
+            last = now;
+        }
+        eng.Frame(dt);
+        Platform::Present();
+        if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
+            if (scripted) {
+                std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
+                rc = 1;
+            }
+            break;
+        }
+    }
+    if (host.releaseHolds) host.releaseHolds();
+    ShutdownBindings();
+    eng.ResetAll("Quit");
+    Platform::Shutdown();
+    return rc;
+}
+
+}  // namespace busway::app

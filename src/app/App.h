@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine { class GameObject; }
+
+namespace busway::app {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    std::string dataDir;
+    unsigned seed = 0;
+    bool seedSet = false;
+    double seconds = -1;  // stop after this many simulated seconds
+    std::string scene;
+    std::string script;
+    std::string autopilot;
+    bool verbose = false;
+    std::vector<std::string> saveArgs;  // "busway save ..." when not empty
+    bool saveTool = false;
+};
+
+// Parses the command line. Returns an exit code >= 0 when the program should stop now
+// (help printed, or a usage error reported), or -1 to go on.
+int ParseOptions(int argc, char** argv, Options& out);
+std::string Usage();
+
+int Run(const Options& o);
+
+// Finds an object by path from a scene root or by unique name, hidden objects included.
+engine::GameObject* FindAny(const std::string& nameOrPath);
+
+}  // namespace busway::app

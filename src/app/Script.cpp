@@ -1,0 +1,194 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/Time.h"
+
+namespace busway::app {
+namespace {
+
+std::vector<std::string> Words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+std::optional<double> Number(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    double v = 0;
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || p != e) return std::nullopt;
+    return v;
+}
+
+const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
+
+}  // namespace
+
+std::optional<ScriptError> ParseScript(const std::string& text, std::vector<ScriptLine>& out) {
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        ++n;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        std::string body = raw.substr(first);
+        auto w = Words(body);
+        ScriptLine l{n, w[0], {}};
+        auto need = [&](size_t k, const char* usage) -> std::optional<ScriptError> {
+            if (w.size() != k) return ScriptError{n, std::string("usage: ") + usage};
+            return std::nullopt;
+        };
+        if (l.command == "wait") {
+            if (auto e = need(2, "wait SECONDS")) return e;
+            auto v = Number(w[1]);
+            if (!v || *v < 0) return ScriptError{n, "wait needs a number of seconds, got '" + w[1] + "'"};
+            l.args = {w[1]};
+        } else if (l.command == "press") {
+            if (w.size() < 2) return ScriptError{n, "usage: press TARGET"};
+            l.args = {body.substr(body.find(w[1]))};
+        } else if (l.command == "hold") {
+            if (auto e = need(3, "hold gas|brake|left|right SECONDS")) return e;
+            if (w[1] != "gas" && w[1] != "brake" && w[1] != "left" && w[1] != "right")
+                return ScriptError{n, "hold takes gas, brake, left or right, got '" + w[1] + "'"};
+            auto v = Number(w[2]);
+            if (!v || *v < 0) return ScriptError{n, "hold needs a number of seconds, got '" + w[2] + "'"};
+            l.args = {w[1], w[2]};
+        } else if (l.command == "expect") {
+            if (w.size() < 4) return ScriptError{n, "usage: expect QUERY OP VALUE"};
+            bool okOp = false;
+            for (auto* o : kOps) okOp |= w[2] == o;
+            if (!okOp) return ScriptError{n, "unknown comparison '" + w[2] + "' (use == != < <= > >= contains)"};
+            // The value is the rest of the line after the operator.
+            size_t qpos = body.find(w[1]);
+            size_t opos = body.find(w[2], qpos + w[1].size());
+            size_t vpos = body.find_first_not_of(" \t", opos + w[2].size());
+            std::string value = body.substr(vpos);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            l.args = {w[1], w[2], value};
+        } else if (l.command == "dump") {
+            if (auto e = need(2, "dump QUERY")) return e;
+            l.args = {w[1]};
+        } else if (l.command == "screenshot") {
+            if (auto e = need(2, "screenshot FILE.png")) return e;
+            l.args = {w[1]};
+        } else if (l.command == "quit") {
+            if (auto e = need(1, "quit")) return e;
+        } else {
+            return ScriptError{n, "unknown command '" + l.command + "'"};
+        }
+        out.push_back(std::move(l));
+    }
+    return std::nullopt;
+}
+
+std::string ScriptHost::Evaluate(const std::string& query) const {
+    const Query* best = nullptr;
+    size_t bestLen = 0;
+    for (auto& [prefix, q] : queries_)
+        if (query.compare(0, prefix.size(), prefix) == 0 && prefix.size() >= bestLen) {
+            best = &q;
+            bestLen = prefix.size();
+        }
+    if (!best) return kNotAvailable;
+    auto v = (*best)(query.substr(bestLen));
+    return v ? *v : std::string(kNotAvailable);
+}
+
+bool Compare(const std::string& actual, const std::string& op, const std::string& expected) {
+    if (actual == kNotAvailable) return false;
+    if (op == "contains") return actual.find(expected) != std::string::npos;
+    auto a = Number(actual), e = Number(expected);
+    if (a && e) {
+        double x = *a, y = *e;
+        double tol = 1e-6 * std::max(1.0, std::fabs(y));
+        if (op == "==") return std::fabs(x - y) <= tol;
+        if (op == "!=") return std::fabs(x - y) > tol;
+        if (op == "<") return x < y;
+        if (op == "<=") return x <= y + tol;
+        if (op == ">") return x > y;
+        if (op == ">=") return x >= y - tol;
+        return false;
+    }
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    if (op == "<") return actual < expected;
+    if (op == "<=") return actual <= expected;
+    if (op == ">") return actual > expected;
+    if (op == ">=") return actual >= expected;
+    return false;
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptLine> lines, ScriptHost& host, std::string fileName)
+    : lines_(std::move(lines)), host_(host), file_(std::move(fileName)) {}
+
+bool ScriptRunner::Step() {
+    using engine::Time;
+    if (finished_) return false;
+    if (waitUntil_ >= 0) {
+        if (Time::unscaledTime + 1e-9 < waitUntil_) return true;
+        waitUntil_ = -1;
+    }
+    while (pc_ < lines_.size()) {
+        const ScriptLine& l = lines_[pc_++];
+        auto fail = [&](const std::string& msg) {
+            std::fprintf(stderr, "%s:%d: %s\n", file_.c_str(), l.number, msg.c_str());
+            exitCode_ = 1;
+            finished_ = true;
+            return false;
+        };
+        if (l.command == "wait") {
+            waitUntil_ = Time::unscaledTime + std::stod(l.args[0]);
+            return true;
+        }
+        if (l.command == "hold") {
+            if (!host_.hold) return fail("hold: " + std::string(kNotAvailable));
+            float s = std::stof(l.args[1]);
+            std::string err = host_.hold(l.args[0], s);
+            if (!err.empty()) return fail("hold " + l.args[0] + ": " + err);
+            waitUntil_ = Time::unscaledTime + s;
+            return true;
+        }
+        if (l.command == "press") {
+            if (!host_.press) return fail("press: " + std::string(kNotAvailable));
+            std::string err = host_.press(l.args[0]);
+            if (!err.empty()) return fail("press " + l.args[0] + ": " + err);
+            // The press lands in the next frame, as a tap would.
+            return true;
+        }
+        if (l.command == "expect") {
+            std::string v = host_.Evaluate(l.args[0]);
+            if (!Compare(v, l.args[1], l.args[2]))
+                return fail("expect " + l.args[0] + " " + l.args[1] + " " + l.args[2] + " failed: " + l.args[0] + " = " + v);
+            continue;
+        }
+        if (l.command == "dump") {
+            std::printf("%s = %s\n", l.args[0].c_str(), host_.Evaluate(l.args[0]).c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        if (l.command == "screenshot") {
+            if (!host_.screenshot) return fail("screenshot: " + std::string(kNotAvailable));
+            std::string err = host_.screenshot(l.args[0]);
+            if (!err.empty()) return fail("screenshot: " + err);
+            continue;
+        }
+        if (l.command == "quit") {
+            finished_ = true;
+            return false;
+        }
+    }
+    finished_ = true;
+    return false;
+}
+
+}  // namespace busway::app

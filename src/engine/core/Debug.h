@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The development log: a file in the data folder and, when asked, stderr. Never shown to the player.
+class Debug {
+public:
+    enum class Level { Info, Warning, Error };
+    static void Log(std::string_view msg);
+    static void LogWarning(std::string_view msg);
+    static void LogError(std::string_view msg);
+    static void Write(Level level, std::string_view msg);
+
+    static void SetLogFile(const std::string& path);  // empty: no file
+    static void SetEcho(bool toStderr);
+    // Tests listen to the log; returns a token for RemoveListener.
+    using Listener = std::function<void(Level, std::string_view)>;
+    static int AddListener(Listener l);
+    static void RemoveListener(int token);
+};
+
+}  // namespace engine
