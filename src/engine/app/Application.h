@@ -3,6 +3,8 @@
 
 namespace engine {
 
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 // App services: the data folder, quitting, and the platform facts the game asks about.
 class Application {
 public:
@@ -18,6 +20,30 @@ public:
 
     static bool isHeadless();
     static void SetHeadless(bool h);
+
+    // Opens an http(s) address in the system browser (headless: logged only). Other schemes
+    // are refused. Returns whether the address was handed on.
+    static bool OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL();
+
+    // Frames a second the loop aims for; -1 follows the display (vsync).
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability r);
+
+    // Physical memory in MB.
+    static int systemMemorySize();
+
+    static bool isFocused();
+    static bool isPaused();
+    // Sends focus or foreground changes to every live component, as the window does.
+    static void SimulateFocus(bool hasFocus);
+    static void SimulatePause(bool paused);
+
+    // Back to the defaults of a fresh start (reachability, frame rate, focus, last address).
+    static void ResetServices();
 };
 
 }  // namespace engine
