@@ -1,0 +1,284 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::synth {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kExpK = 5.0f;  // exponential segments fall to e^-5 (about -43 dB) over their span
+const float kExpFloor = std::exp(-kExpK);
+
+// Exponential fall from 1 to exactly 0 over x in 0..1.
+float ExpFall(float x) {
+    if (x >= 1.0f) return 0.0f;
+    return (std::exp(-kExpK * x) - kExpFloor) / (1.0f - kExpFloor);
+}
+
+float PolyBlep(float t, float dt) {
+    if (dt <= 0.0f) return 0.0f;
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0f;
+    }
+    if (t > 1.0f - dt) {
+        t = (t - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
+    }
+    return 0.0f;
+}
+
+struct XorShift {
+    std::uint32_t s;
+    explicit XorShift(std::uint32_t seed) : s(seed ? seed : 0x9E3779B9u) {}
+    float Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return float(s) / 2147483648.0f - 1.0f;
+    }
+};
+
+// Runs a stateful per-sample filter; circular runs it once to settle the state on the loop's end.
+template <class F>
+void RunFilter(Signal& s, bool circular, F&& makeFilter) {
+    auto f = makeFilter();
+    if (circular)
+        for (float x : s) f(x);
+    for (float& x : s) x = f(x);
+}
+
+}  // namespace
+
+float Adsr::Level(float t, float gateTime) const {
+    auto held = [this](float u) {
+        if (u < attack) return attack > 0.0f ? u / attack : 1.0f;
+        u -= attack;
+        if (decay <= 0.0f || u >= decay) return sustain;
+        return sustain + (1.0f - sustain) * ExpFall(u / decay);
+    };
+    if (t < 0.0f) return 0.0f;
+    if (t < gateTime) return held(t);
+    if (release <= 0.0f) return 0.0f;
+    return held(gateTime) * ExpFall((t - gateTime) / release);
+}
+
+int Frames(float seconds) { return seconds <= 0.0f ? 0 : int(std::lround(double(seconds) * kRate)); }
+float Seconds(const Signal& s) { return float(double(s.size()) / kRate); }
+float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+Signal Render(const Tone& t) {
+    const int gate = Frames(t.duration);
+    const int n = gate + Frames(t.env.release);
+    Signal out(std::size_t(std::max(n, 0)));
+    XorShift rng(t.seed);
+    const bool sweep = t.endFrequency > 0.0f && t.duration > 0.0f && t.endFrequency != t.frequency;
+    const float ratio = sweep ? t.endFrequency / t.frequency : 1.0f;
+    double phase = 0.0, modPhase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float time = float(i) / kRate;
+        float f = t.frequency;
+        if (sweep) f *= std::pow(ratio, std::min(time / t.duration, 1.0f));
+        if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
+            f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
+        const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
+        const float level = t.env.Level(time, t.duration);
+        const float p = float(phase);
+        float v = 0.0f;
+        switch (t.wave) {
+            case Wave::Sine: {
+                float mod = 0.0f;
+                if (t.fmRatio > 0.0f && t.fmIndex != 0.0f) {
+                    mod = t.fmIndex * level * std::sin(kTwoPi * float(modPhase));
+                    modPhase += double(f * t.fmRatio) / kRate;
+                    modPhase -= std::floor(modPhase);
+                }
+                v = std::sin(kTwoPi * p + mod);
+                break;
+            }
+            case Wave::Square: {
+                const float duty = std::clamp(t.duty, 0.05f, 0.95f);
+                float q = p + 1.0f - duty;
+                q -= std::floor(q);
+                v = (p < duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
+                break;
+            }
+            case Wave::Saw: v = 2.0f * p - 1.0f - PolyBlep(p, dt); break;
+            case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
+            case Wave::Noise: v = rng.Next(); break;
+        }
+        out[std::size_t(i)] = v * level * t.amplitude;
+        phase += dt;
+        phase -= std::floor(phase);
+    }
+    return out;
+}
+
+Signal Silence(float seconds) { return Signal(std::size_t(Frames(seconds)), 0.0f); }
+
+Signal WhiteNoise(float seconds, std::uint32_t seed, float amplitude) {
+    Signal s(std::size_t(Frames(seconds)));
+    XorShift rng(seed);
+    for (float& x : s) x = rng.Next() * amplitude;
+    return s;
+}
+
+void Mix(Signal& into, const Signal& s, float atSeconds, float gain) {
+    const std::size_t at = std::size_t(Frames(atSeconds));
+    if (into.size() < at + s.size()) into.resize(at + s.size(), 0.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) into[at + i] += s[i] * gain;
+}
+
+void MixWrapped(Signal& loop, const Signal& s, float atSeconds, float gain) {
+    const std::size_t n = loop.size();
+    if (n == 0) return;
+    std::size_t at = std::size_t(Frames(atSeconds)) % n;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        loop[at] += s[i] * gain;
+        if (++at == n) at = 0;
+    }
+}
+
+void Append(Signal& into, const Signal& s) { into.insert(into.end(), s.begin(), s.end()); }
+
+void Gain(Signal& s, float g) {
+    for (float& x : s) x *= g;
+}
+
+float Peak(const Signal& s) {
+    float p = 0.0f;
+    for (float x : s) p = std::max(p, std::fabs(x));
+    return p;
+}
+
+void Normalize(Signal& s, float peak) {
+    const float p = Peak(s);
+    if (p > 1e-9f) Gain(s, peak / p);
+}
+
+void FadeIn(Signal& s, float seconds) {
+    const std::size_t n = std::min(s.size(), std::size_t(Frames(seconds)));
+    for (std::size_t i = 0; i < n; ++i) s[i] *= float(i) / float(n);
+}
+
+void FadeOut(Signal& s, float seconds) {
+    const std::size_t n = std::min(s.size(), std::size_t(Frames(seconds)));
+    const std::size_t start = s.size() - n;
+    for (std::size_t i = 0; i < n; ++i) s[start + i] *= float(n - i) / float(n);
+}
+
+void Pad(Signal& s, float seconds) { s.resize(s.size() + std::size_t(Frames(seconds)), 0.0f); }
+
+void Truncate(Signal& s, float seconds) { s.resize(std::min(s.size(), std::size_t(Frames(seconds)))); }
+
+void SoftClip(Signal& s, float drive) {
+    if (drive <= 0.0f) return;
+    const float norm = 1.0f / std::tanh(drive);
+    for (float& x : s) x = std::tanh(x * drive) * norm;
+}
+
+void Tremolo(Signal& s, float rateHz, float depth) {
+    if (s.empty() || rateHz <= 0.0f) return;
+    const float len = Seconds(s);
+    const float cycles = std::max(1.0f, std::round(rateHz * len));  // whole cycles: loops stay seamless
+    const float rate = cycles / len;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float m = 0.5f + 0.5f * std::sin(kTwoPi * rate * float(i) / kRate);
+        s[i] *= 1.0f - depth * m;
+    }
+}
+
+void LowPass(Signal& s, float cutoffHz, bool circular) {
+    const float a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
+    RunFilter(s, circular, [a] {
+        return [a, y = 0.0f](float x) mutable { return y += a * (x - y); };
+    });
+}
+
+void HighPass(Signal& s, float cutoffHz, bool circular) {
+    const float a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
+    RunFilter(s, circular, [a] {
+        return [a, low = 0.0f](float x) mutable {
+            low += a * (x - low);
+            return x - low;
+        };
+    });
+}
+
+void BandPass(Signal& s, float centerHz, float q, bool circular) {
+    const float w0 = kTwoPi * std::clamp(centerHz, 1.0f, kRate * 0.45f) / kRate;
+    const float alpha = std::sin(w0) / (2.0f * std::max(q, 0.05f));
+    const float a0 = 1.0f + alpha;
+    const float b0 = alpha / a0, b2 = -alpha / a0;
+    const float a1 = -2.0f * std::cos(w0) / a0, a2 = (1.0f - alpha) / a0;
+    RunFilter(s, circular, [=] {
+        return [=, x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f](float x) mutable {
+            const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        };
+    });
+}
+
+void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circular, float tail) {
+    const std::size_t d = std::size_t(Frames(delaySeconds));
+    if (d == 0 || s.empty() || wet == 0.0f) return;
+    const Signal dry = s;
+    const std::size_t n = dry.size();
+    if (!circular) s.resize(n + std::size_t(Frames(tail)), 0.0f);
+    float g = wet;
+    // Each repeat is a delayed copy of the dry signal, quieter by the feedback each time.
+    for (std::size_t k = 1; std::fabs(g) > 1e-3f && k < 64; ++k, g *= feedback) {
+        const std::size_t shift = k * d;
+        if (circular) {
+            for (std::size_t i = 0; i < n; ++i) s[(i + shift) % n] += dry[i] * g;
+        } else {
+            if (shift >= s.size()) break;
+            const std::size_t m = std::min(n, s.size() - shift);
+            for (std::size_t i = 0; i < m; ++i) s[i + shift] += dry[i] * g;
+        }
+        if (feedback == 0.0f) break;
+    }
+}
+
+void MakeSeamless(Signal& s, float seconds) {
+    const std::size_t f = std::min(s.size() / 2, std::size_t(Frames(seconds)));
+    if (f == 0) return;
+    const std::size_t keep = s.size() - f;
+    for (std::size_t i = 0; i < f; ++i) {
+        const float x = (float(i) + 0.5f) / float(f);
+        const float in = std::sin(x * kTwoPi * 0.25f), out = std::cos(x * kTwoPi * 0.25f);
+        s[i] = s[i] * in + s[keep + i] * out;
+    }
+    s.resize(keep);
+}
+
+ClipRef ToClip(Signal s, std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->frequency = kRate;
+    c->channels = 1;
+    for (float& x : s) x = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+    c->samples = std::move(s);
+    return c;
+}
+
+ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->frequency = kRate;
+    c->channels = 2;
+    const std::size_t n = std::max(left.size(), right.size());
+    c->samples.resize(n * 2, 0.0f);
+    auto put = [](float x) { return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f; };
+    for (std::size_t i = 0; i < left.size(); ++i) c->samples[2 * i] = put(left[i]);
+    for (std::size_t i = 0; i < right.size(); ++i) c->samples[2 * i + 1] = put(right[i]);
+    return c;
+}
+
+}  // namespace engine::synth

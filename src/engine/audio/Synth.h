@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+// A small offline synthesiser: everything renders into mono float signals at 48 kHz,
+// which are then shaped, mixed and wrapped into an AudioClip.
+namespace engine::synth {
+
+constexpr int kRate = 48000;
+using Signal = std::vector<float>;
+
+enum class Wave { Sine, Square, Saw, Triangle, Noise };
+
+struct Adsr {
+    float attack = 0.005f;
+    float decay = 0.08f;
+    float sustain = 0.8f;
+    float release = 0.05f;
+    // Level at time t for a note whose release starts at gateTime.
+    float Level(float t, float gateTime) const;
+};
+
+struct Tone {
+    Wave wave = Wave::Sine;
+    float frequency = 440.0f;
+    float endFrequency = 0.0f;  // > 0: exponential sweep from frequency to this over the gate
+    float duration = 0.2f;      // gate; the release follows
+    float amplitude = 0.5f;
+    Adsr env;
+    float duty = 0.5f;          // square pulse width
+    float vibratoHz = 0.0f;
+    float vibratoCents = 0.0f;
+    float fmRatio = 0.0f;       // sine FM: modulator at ratio * carrier
+    float fmIndex = 0.0f;       // modulation depth, follows the envelope (bell-like decay)
+    std::uint32_t seed = 1;     // noise
+};
+
+int Frames(float seconds);
+float Seconds(const Signal& s);
+float Midi(float note);  // MIDI note number to Hz (69 = A4 = 440 Hz)
+
+// Length is duration + release.
+Signal Render(const Tone& t);
+Signal Silence(float seconds);
+Signal WhiteNoise(float seconds, std::uint32_t seed, float amplitude = 1.0f);
+
+// Adds s into `into` at the offset, growing it when needed.
+void Mix(Signal& into, const Signal& s, float atSeconds = 0.0f, float gain = 1.0f);
+// Adds s into a loop of fixed length; anything past the end wraps to the start.
+void MixWrapped(Signal& loop, const Signal& s, float atSeconds, float gain = 1.0f);
+void Append(Signal& into, const Signal& s);
+
+void Gain(Signal& s, float g);
+float Peak(const Signal& s);
+void Normalize(Signal& s, float peak = 0.9f);
+void FadeIn(Signal& s, float seconds);
+void FadeOut(Signal& s, float seconds);
+void Pad(Signal& s, float seconds);       // appends silence
+void Truncate(Signal& s, float seconds);  // keeps at most this much
+void SoftClip(Signal& s, float drive);    // tanh saturation, keeps unity peak scale
+// Multiplies by a slow sine (tremolo); phase-continuous over whole cycles for loops.
+void Tremolo(Signal& s, float rateHz, float depth);
+
+// Filters. With circular set, the filter state at the start is the state it reaches at the end,
+// so a loop stays seamless through the filter.
+void LowPass(Signal& s, float cutoffHz, bool circular = false);
+void HighPass(Signal& s, float cutoffHz, bool circular = false);
+void BandPass(Signal& s, float centerHz, float q, bool circular = false);  // resonant (biquad)
+// Feedback delay; wet is the echo level. Non-circular echo lengthens the signal by `tail` seconds.
+void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circular = false, float tail = 0.0f);
+
+// Crossfades the last `seconds` over the first ones and drops them, so the end runs into the start.
+void MakeSeamless(Signal& s, float seconds);
+
+ClipRef ToClip(Signal s, std::string name);
+ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name);
+
+}  // namespace engine::synth
