@@ -1,13 +1,40 @@
 #include "engine/app/Application.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
 std::string g_dataPath;
 bool g_quit = false;
 bool g_headless = false;
+std::string g_lastURL;
+int g_targetFrameRate = -1;
+NetworkReachability g_reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+bool g_focused = true;
+bool g_paused = false;
+
+bool IsWebAddress(const std::string& url) {
+    auto starts = [&](const char* p) {
+        size_t n = std::char_traits<char>::length(p);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    if (!starts("http://") && !starts("https://")) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;  // no spaces or control characters
+    return true;
+}
 }  // namespace
 
 std::string Application::DefaultDataPath() {
@@ -32,5 +59,60 @@ bool Application::quitRequested() { return g_quit; }
 void Application::ClearQuit() { g_quit = false; }
 bool Application::isHeadless() { return g_headless; }
 void Application::SetHeadless(bool h) { g_headless = h; }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Debug::LogWarning("OpenURL: refused, not a web address: " + url);
+        return false;
+    }
+    g_lastURL = url;
+    if (g_headless || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        Debug::Log("OpenURL: " + url);
+        return true;
+    }
+    // The platform's own browser call; no shell sees the address.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Debug::LogWarning("OpenURL: " + url + " failed: " + SDL_GetError());
+        return false;
+    }
+    Debug::Log("OpenURL: " + url);
+    return true;
+}
+
+const std::string& Application::lastOpenedURL() { return g_lastURL; }
+
+int Application::targetFrameRate() { return g_targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps <= 0 ? -1 : fps; }
+
+NetworkReachability Application::internetReachability() { return g_reach; }
+void Application::SetInternetReachability(NetworkReachability r) { g_reach = r; }
+
+int Application::systemMemorySize() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return 0;
+    return int((static_cast<long long>(pages) * size) / (1024 * 1024));
+}
+
+bool Application::isFocused() { return g_focused; }
+bool Application::isPaused() { return g_paused; }
+
+void Application::SimulateFocus(bool hasFocus) {
+    g_focused = hasFocus;
+    Engine::Get().SendApplicationFocus(hasFocus);
+}
+
+void Application::SimulatePause(bool paused) {
+    g_paused = paused;
+    Engine::Get().SendApplicationPause(paused);
+}
+
+void Application::ResetServices() {
+    g_lastURL.clear();
+    g_targetFrameRate = -1;
+    g_reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    g_focused = true;
+    g_paused = false;
+}
 
 }  // namespace engine

@@ -3,15 +3,7 @@
 #include <memory>
 #include <vector>
 
-#if __has_include("engine/audio/AudioClip.h")
 #include "engine/audio/AudioClip.h"
-#else
-#include <string>
-namespace engine {
-struct AudioClip;
-using ClipRef = std::shared_ptr<AudioClip>;
-}  // namespace engine
-#endif
 
 #include "engine/core/Component.h"
 
