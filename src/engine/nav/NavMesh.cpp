@@ -98,9 +98,20 @@ void BuildTile(const Source& src, const NavMeshBuildSettings& s, const rcConfig&
     rcFreeHeightField(hf);
     hf = nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions failed");
+    bool regions = false;
+    switch (s.partition) {
+        case NavMeshPartition::Watershed:
+            if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field failed");
+            regions = rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+        case NavMeshPartition::Monotone:
+            regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+        case NavMeshPartition::Layers:
+            regions = rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea);
+            break;
+    }
+    if (!regions) return fail("regions failed");
 
     cset = rcAllocContourSet();
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// How walkable cells are grouped before they become polygons.
+enum class NavMeshPartition { Watershed, Monotone, Layers };
+
 struct NavMeshBuildSettings {
     float cellSize = 0.5f;        // horizontal voxel size
     float cellHeight = 0.2f;      // vertical voxel size
@@ -20,11 +23,13 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f;  // degrees
     int minRegionArea = 64;       // in cells; smaller islands are dropped
     int mergeRegionArea = 400;    // regions smaller than this merge into a neighbour
-    float maxEdgeLength = 12.0f;
+    float maxEdgeLength = 0.0f;   // 0: a straight road edge stays one polygon edge
     float maxSimplificationError = 1.3f;
     float detailSampleDistance = 6.0f;
     float detailSampleMaxError = 1.0f;
-    int tileSize = 256;           // cells per tile side; a small map is one tile
+    int tileSize = 1024;          // cells per tile side; a small map is one tile
+    // Monotone suits strips of road: fewer polygons, so faster searches, than watershed.
+    NavMeshPartition partition = NavMeshPartition::Monotone;
     // Half extents of the box searched around the ends of a path query.
     Vector3 queryExtents{2.0f, 4.0f, 2.0f};
 };

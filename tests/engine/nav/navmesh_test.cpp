@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -76,13 +77,16 @@ Roads LRoads(bool flip) {
 
 }  // namespace
 
-class LRoadPath : public ::testing::TestWithParam<bool> {};
+// Either winding of the source triangles, and every way of partitioning the cells.
+class LRoadPath : public ::testing::TestWithParam<std::tuple<bool, NavMeshPartition>> {};
 
 TEST_P(LRoadPath, CornersFollowTheRoadRoundTheBendAndUpTheRamp) {
-    Roads roads = LRoads(GetParam());
+    Roads roads = LRoads(std::get<0>(GetParam()));
+    NavMeshBuildSettings s;
+    s.partition = std::get<1>(GetParam());
     NavMeshData nav;
     std::string error;
-    ASSERT_TRUE(nav.Build(roads.src.vertices, roads.src.indices, {}, &error)) << error;
+    ASSERT_TRUE(nav.Build(roads.src.vertices, roads.src.indices, s, &error)) << error;
 
     NavMeshPath path;
     ASSERT_TRUE(nav.CalculatePath({5, 0.5f, 0}, {100, 9.5f, 95}, path));
@@ -103,7 +107,10 @@ TEST_P(LRoadPath, CornersFollowTheRoadRoundTheBendAndUpTheRamp) {
     EXPECT_NEAR(Length(back), Length(path), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherWinding, LRoadPath, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Sources, LRoadPath,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(NavMeshPartition::Watershed, NavMeshPartition::Monotone,
+                                                              NavMeshPartition::Layers)));
 
 TEST(NavMeshGrid, PathAcrossStitchedTilesStaysOnTheRoads) {
     // 4 x 4 roads 60 m apart; small tiles so the path crosses many tile seams.
