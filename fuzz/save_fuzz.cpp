@@ -1,0 +1,81 @@
+// Any bytes as SaveFile.json: LoadGame() must leave a record that verifies, the same in memory
+// and on disk. A crash, a sanitizer report, a hang or a failed check below is a finding.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/data/Json.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoadManager.h"
+
+namespace fs = std::filesystem;
+using busway::SaveData;
+using busway::SaveLoadManager;
+
+namespace {
+
+std::string g_dir;
+
+[[noreturn]] void Finding(const std::string& what) {
+    std::fprintf(stderr, "save_fuzz: %s\n", what.c_str());
+    std::fflush(stderr);
+    abort();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    unsetenv("BUSWAY_SAVE_KEY");
+    std::string tmpl = (fs::temp_directory_path() / "busway-fuzz-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) Finding("no temporary folder");
+    g_dir = tmpl;
+    engine::Application::SetPersistentDataPath(g_dir);
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A clean folder per input: a file kept aside by an earlier input must not matter.
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(g_dir, ec)) fs::remove_all(e.path(), ec);
+    const std::string path = SaveLoadManager::SaveFilePath();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    SaveData::Instance = std::make_shared<SaveData>();
+
+    SaveLoadManager::LoadGame();
+
+    std::string reason;
+    if (!SaveLoadManager::VerifySaveFile(reason)) Finding("the file left on disk does not verify: " + reason);
+
+    // The record on disk is the one in memory.
+    engine::Json json = engine::Json::parse(ReadAll(path), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) Finding("the file left on disk is not JSON");
+    SaveData onDisk = *SaveData::Instance;
+    if (!busway::SaveDataFromJson(json, onDisk, reason)) Finding("the file left on disk does not read: " + reason);
+    if (!(onDisk == *SaveData::Instance)) Finding("the record in memory differs from the file");
+
+    // A second load of what is now there keeps it as it is.
+    const SaveData before = *SaveData::Instance;
+    SaveLoadManager::LoadGame();
+    if (!(*SaveData::Instance == before)) Finding("loading the file just left changed the record");
+    return 0;
+}
