@@ -77,6 +77,9 @@ Signal Render(const Tone& t) {
     const bool sweep = t.endFrequency > 0.0f && t.duration > 0.0f && t.endFrequency != t.frequency;
     const float ratio = sweep ? t.endFrequency / t.frequency : 1.0f;
     double phase = 0.0, modPhase = 0.0;
+    constexpr int kLevelStep = 8;
+    int nextLevelAt = 0;
+    float levelFrom = 0.0f, levelStep = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float time = float(i) / kRate;
         float f = t.frequency;
@@ -84,7 +87,13 @@ Signal Render(const Tone& t) {
         if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
             f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
         const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
-        const float level = t.env.Level(time, t.duration);
+        // The envelope is smooth: evaluate it every few samples and interpolate.
+        if (i >= nextLevelAt) {
+            levelFrom = t.env.Level(time, t.duration);
+            nextLevelAt = i + kLevelStep;
+            levelStep = (t.env.Level(float(nextLevelAt) / kRate, t.duration) - levelFrom) / float(kLevelStep);
+        }
+        const float level = levelFrom + levelStep * float(i + kLevelStep - nextLevelAt);
         const float p = float(phase);
         float v = 0.0f;
         switch (t.wave) {
@@ -236,7 +245,9 @@ void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circula
     for (std::size_t k = 1; std::fabs(g) > 1e-3f && k < 64; ++k, g *= feedback) {
         const std::size_t shift = k * d;
         if (circular) {
-            for (std::size_t i = 0; i < n; ++i) s[(i + shift) % n] += dry[i] * g;
+            const std::size_t r = shift % n;  // dry[i] lands at i + r, wrapping once
+            for (std::size_t i = 0; i < n - r; ++i) s[i + r] += dry[i] * g;
+            for (std::size_t i = n - r; i < n; ++i) s[i + r - n] += dry[i] * g;
         } else {
             if (shift >= s.size()) break;
             const std::size_t m = std::min(n, s.size() - shift);

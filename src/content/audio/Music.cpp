@@ -1,0 +1,282 @@
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "content/audio/CueSounds.h"
+#include "content/audio/SoundKit.h"
+
+namespace busway::content::sound {
+
+using namespace engine::synth;
+
+namespace {
+
+// Notes repeat bar after bar, so each distinct one is rendered once.
+class NoteCache {
+public:
+    const Signal& Get(Wave w, float midi, float seconds, float amp, Adsr env, float duty = 0.5f, float vibrato = 0.0f) {
+        auto key = std::make_tuple(int(w), midi, seconds, amp, env.attack, env.decay, env.sustain, env.release, duty, vibrato);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        Tone t;
+        t.wave = w;
+        t.frequency = Midi(midi);
+        t.duration = seconds;
+        t.amplitude = amp;
+        t.env = env;
+        t.duty = duty;
+        if (vibrato > 0.0f) {
+            t.vibratoHz = 5.0f;
+            t.vibratoCents = vibrato;
+        }
+        return cache_.emplace(key, Render(t)).first->second;
+    }
+    const Signal& Keep(const std::string& name, Signal (*make)()) {
+        auto it = named_.find(name);
+        if (it != named_.end()) return it->second;
+        return named_.emplace(name, make()).first->second;
+    }
+
+private:
+    std::map<std::tuple<int, float, float, float, float, float, float, float, float, float>, Signal> cache_;
+    std::map<std::string, Signal> named_;
+};
+
+struct Bus {
+    Signal l, r;
+    explicit Bus(float seconds) : l(Silence(seconds)), r(Silence(seconds)) {}
+    void Add(const Signal& s, float at, float pan) {  // pan -1 left .. 1 right
+        const float a = (pan + 1.0f) * 0.25f * 3.14159265f;
+        MixWrapped(l, s, at, std::cos(a) * 1.41421356f);
+        MixWrapped(r, s, at, std::sin(a) * 1.41421356f);
+    }
+};
+
+struct NoteEvent {
+    float beat, beats, midi;
+};
+
+// A four-bar phrase: rhythms from a small set, pitches walking the scale and landing on
+// chord tones on the downbeats; the last note resolves to the key note.
+std::vector<NoteEvent> Phrase(const std::vector<float>& scale, const std::array<std::vector<float>, 4>& chords,
+                              std::uint32_t seed, int startIndex, float home) {
+    static const std::vector<std::vector<std::pair<float, float>>> rhythms = {
+        {{0, 1}, {1, 0.5f}, {1.5f, 0.5f}, {2, 1.5f}, {3.5f, 0.5f}},
+        {{0, 0.5f}, {0.5f, 0.5f}, {1, 1}, {2, 0.5f}, {2.5f, 0.5f}, {3, 1}},
+        {{0, 1.5f}, {1.5f, 0.5f}, {2, 1}, {3, 1}},
+        {{0, 0.5f}, {1, 0.5f}, {1.5f, 1}, {2.5f, 1.5f}},
+    };
+    static const int steps[] = {-2, -1, -1, 0, 1, 1, 2, 1, -1};
+    std::uint32_t s = seed * 2654435761u + 12345u;
+    auto next = [&s] {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    };
+    std::vector<NoteEvent> out;
+    int idx = startIndex;
+    for (int bar = 0; bar < 4; ++bar) {
+        const auto& rhythm = bar == 3 ? std::vector<std::pair<float, float>>{{0, 1}, {1, 1}, {2, 2}}
+                                      : rhythms[next() % rhythms.size()];
+        for (std::size_t k = 0; k < rhythm.size(); ++k) {
+            idx = std::clamp(idx + steps[next() % 9], 0, int(scale.size()) - 1);
+            if (rhythm[k].first == 0.0f) {  // downbeat: nearest chord tone
+                int best = idx;
+                float bestD = 1e9f;
+                for (int j = 0; j < int(scale.size()); ++j)
+                    for (float c : chords[bar])
+                        if (std::fmod(scale[j] - c + 120.0f, 12.0f) == 0.0f && std::abs(j - idx) < bestD) {
+                            bestD = float(std::abs(j - idx));
+                            best = j;
+                        }
+                idx = best;
+            }
+            float note = scale[std::size_t(idx)];
+            if (bar == 3 && k + 1 == rhythm.size()) note = home;
+            out.push_back({float(bar * 4) + rhythm[k].first, rhythm[k].second, note});
+        }
+    }
+    return out;
+}
+
+Signal Kick() {
+    Tone t;
+    t.frequency = 130.0f;
+    t.endFrequency = 45.0f;
+    t.duration = 0.14f;
+    t.amplitude = 0.8f;
+    t.env = {0.002f, 0.14f, 0.0f, 0.04f};
+    return Render(t);
+}
+
+Signal Snare() {
+    Tone n;
+    n.wave = Wave::Noise;
+    n.duration = 0.12f;
+    n.amplitude = 0.45f;
+    n.env = {0.001f, 0.1f, 0.0f, 0.05f};
+    n.seed = 77u;
+    Signal s = Render(n);
+    BandPass(s, 2000.0f, 0.7f);
+    Tone body;
+    body.frequency = 190.0f;
+    body.endFrequency = 150.0f;
+    body.duration = 0.06f;
+    body.amplitude = 0.35f;
+    body.env = {0.001f, 0.06f, 0.0f, 0.02f};
+    Mix(s, Render(body));
+    return s;
+}
+
+Signal Hat() {
+    Tone n;
+    n.wave = Wave::Noise;
+    n.duration = 0.03f;
+    n.amplitude = 0.3f;
+    n.env = {0.001f, 0.03f, 0.0f, 0.015f};
+    n.seed = 91u;
+    Signal s = Render(n);
+    HighPass(s, 7000.0f);
+    return s;
+}
+
+Signal Shaker() {
+    Tone n;
+    n.wave = Wave::Noise;
+    n.duration = 0.06f;
+    n.amplitude = 0.2f;
+    n.env = {0.02f, 0.04f, 0.0f, 0.02f};
+    n.seed = 93u;
+    Signal s = Render(n);
+    HighPass(s, 5000.0f);
+    return s;
+}
+
+void Finish(Bus& dry, Bus& send, float delay, Signal& left, Signal& right) {
+    for (Signal* s : {&send.l, &send.r}) Echo(*s, delay, 0.35f, 0.35f, true);
+    Mix(dry.l, send.l);
+    Mix(dry.r, send.r);
+    for (Signal* s : {&dry.l, &dry.r}) {
+        LowPass(*s, 9000.0f, true);
+        HighPass(*s, 25.0f, true);
+    }
+    const float peak = std::max(Peak(dry.l), Peak(dry.r));
+    for (Signal* s : {&dry.l, &dry.r}) {
+        Gain(*s, 1.1f / peak);
+        SoftClip(*s, 1.2f);
+        Gain(*s, 0.8f);
+    }
+    left = std::move(dry.l);
+    right = std::move(dry.r);
+}
+
+// Soft, unhurried: pad, bass, a gentle arpeggio and a bell melody (C major, 96 bpm, 16 bars).
+void MenuMusic(Signal& left, Signal& right) {
+    const float bpm = 96.0f, beat = 60.0f / bpm, bar = 4.0f * beat;
+    const int bars = 16;
+    const std::array<std::vector<float>, 4> chords = {
+        std::vector<float>{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67}};
+    const float roots[] = {36, 33, 29, 31};
+    Bus dry(bar * bars), send(bar * bars);
+    NoteCache notes;
+    for (int b = 0; b < bars; ++b) {
+        const int c = b % 4;
+        const float t0 = bar * float(b);
+        for (std::size_t k = 0; k < 3; ++k)
+            dry.Add(notes.Get(Wave::Triangle, chords[c][k + 1], bar - 0.3f, 0.07f, {0.5f, 0.8f, 0.8f, 1.0f}), t0,
+                    -0.4f + 0.4f * float(k));
+        dry.Add(notes.Get(Wave::Triangle, roots[c] + 12.0f, beat * 1.8f, 0.35f, {0.01f, 0.3f, 0.6f, 0.2f}), t0, 0.0f);
+        dry.Add(notes.Get(Wave::Triangle, roots[c] + 19.0f, beat * 1.3f, 0.28f, {0.01f, 0.3f, 0.6f, 0.2f}), t0 + 2 * beat, 0.0f);
+        dry.Add(notes.Get(Wave::Triangle, roots[c] + 24.0f, beat * 0.4f, 0.22f, {0.01f, 0.2f, 0.5f, 0.15f}), t0 + 3.5f * beat, 0.0f);
+        static const int arp[] = {0, 1, 2, 3, 2, 1, 2, 3};
+        for (int i = 0; i < 8; ++i)
+            send.Add(notes.Get(Wave::Square, chords[c][arp[i]] + 12.0f, beat * 0.3f, 0.045f, {0.004f, 0.15f, 0.3f, 0.1f}, 0.25f),
+                     t0 + 0.5f * beat * float(i), -0.5f);
+        if (b >= 4) {
+            dry.Add(notes.Keep("kick", Kick), t0, 0.0f);
+            dry.Add(notes.Keep("kick", Kick), t0 + 2 * beat, 0.0f);
+            for (int i = 0; i < 4; ++i) dry.Add(notes.Keep("shaker", Shaker), t0 + beat * (float(i) + 0.5f), 0.3f);
+        }
+    }
+    // Melody: A (bars 5-8), B (9-12), A again with its ending changed (13-16).
+    const std::vector<float> scale = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81, 84};
+    auto a = Phrase(scale, chords, 3u, 6, 72.0f);
+    auto bPart = Phrase(scale, chords, 8u, 8, 79.0f);
+    auto a2 = Phrase(scale, chords, 3u, 6, 72.0f);
+    a2.back().midi = 72.0f;
+    for (auto [phrase, startBar] : {std::pair{&a, 4}, {&bPart, 8}, {&a2, 12}}) {
+        for (const NoteEvent& n : *phrase) {
+            const float len = n.beats * beat;
+            Signal note = Bell(Midi(n.midi), len * 0.9f + 0.2f, 0.17f, 2.0f, 0.9f);
+            Mix(note, notes.Get(Wave::Sine, n.midi, len * 0.85f, 0.08f, {0.01f, 0.2f, 0.7f, 0.2f}));
+            send.Add(note, bar * float(startBar) + n.beat * beat, 0.35f);
+        }
+    }
+    Finish(dry, send, beat * 0.75f, left, right);
+}
+
+// Upbeat chiptune drive: pumping bass, square lead, drums (G major, 120 bpm, 16 bars).
+void GameplayMusic(Signal& left, Signal& right) {
+    const float bpm = 120.0f, beat = 60.0f / bpm, bar = 4.0f * beat;
+    const int bars = 16;
+    const std::array<std::vector<float>, 4> chords = {
+        std::vector<float>{67, 71, 74}, {62, 66, 69}, {64, 67, 71}, {60, 64, 67}};
+    const float roots[] = {31, 26, 28, 24};
+    Bus dry(bar * bars), send(bar * bars);
+    NoteCache notes;
+    for (int b = 0; b < bars; ++b) {
+        const int c = b % 4;
+        const float t0 = bar * float(b);
+        for (int i = 0; i < 8; ++i) {
+            const float n = roots[c] + 12.0f + (i % 2 ? 12.0f : 0.0f);
+            Signal bass = notes.Get(Wave::Square, n, beat * 0.4f, 0.16f, {0.003f, 0.1f, 0.6f, 0.04f}, 0.5f);
+            LowPass(bass, 1400.0f);
+            dry.Add(bass, t0 + 0.5f * beat * float(i), 0.0f);
+        }
+        static const int arp[] = {0, 1, 2, 1};
+        for (int i = 0; i < 16; ++i)
+            send.Add(notes.Get(Wave::Triangle, chords[c][std::size_t(arp[i % 4])] + 12.0f, beat * 0.2f, 0.07f,
+                               {0.002f, 0.08f, 0.3f, 0.05f}),
+                     t0 + 0.25f * beat * float(i), -0.45f);
+        dry.Add(notes.Keep("kick", Kick), t0, 0.0f);
+        dry.Add(notes.Keep("kick", Kick), t0 + 2 * beat, 0.0f);
+        if (b % 2) dry.Add(notes.Keep("kick", Kick), t0 + 2.5f * beat, 0.0f);
+        if (b >= 2) {
+            dry.Add(notes.Keep("snare", Snare), t0 + beat, 0.1f);
+            dry.Add(notes.Keep("snare", Snare), t0 + 3 * beat, 0.1f);
+        }
+        for (int i = 0; i < 8; ++i) dry.Add(notes.Keep("hat", Hat), t0 + 0.5f * beat * float(i), 0.4f);
+    }
+    const std::vector<float> scale = {62, 64, 67, 69, 71, 74, 76, 79, 81, 83, 86};
+    auto a = Phrase(scale, chords, 21u, 5, 79.0f);
+    auto b = Phrase(scale, chords, 34u, 7, 74.0f);
+    for (auto [phrase, startBar] : {std::pair{&a, 4}, {&a, 8}, {&b, 12}}) {
+        for (const NoteEvent& n : *phrase) {
+            const float len = n.beats * beat;
+            send.Add(notes.Get(Wave::Square, n.midi, len * 0.8f, 0.1f, {0.005f, 0.1f, 0.7f, 0.08f}, 0.25f, 12.0f),
+                     bar * float(startBar) + n.beat * beat, 0.3f);
+        }
+    }
+    Finish(dry, send, beat * 0.75f, left, right);
+}
+
+}  // namespace
+
+void MakeMusic(int which, Signal& left, Signal& right) {
+    if (which == 0)
+        MenuMusic(left, right);
+    else
+        GameplayMusic(left, right);
+}
+
+Signal MakeEngineLoop() {
+    // 35 firings a second is a six-cylinder diesel at 700 rpm; 1.2 s holds 42, seven whole cycles.
+    Signal s = EnginePulses(1.2f, [](float) { return 35.0f; }, true, 17u, 0.3f);
+    Normalize(s, 0.8f);
+    return s;
+}
+
+}  // namespace busway::content::sound
