@@ -107,6 +107,25 @@ void Application::SimulatePause(bool paused) {
     Engine::Get().SendApplicationPause(paused);
 }
 
+void Application::HandleEvent(const void* ev) {
+    if (!ev) return;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !g_focused) SimulateFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g_focused) SimulateFocus(false);
+            break;
+        // Phones: save before the system may end a backgrounded app.
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!g_paused) SimulatePause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (g_paused) SimulatePause(false);
+            break;
+        default: break;
+    }
+}
+
 void Application::ResetServices() {
     g_lastURL.clear();
     g_targetFrameRate = -1;

@@ -42,6 +42,9 @@ public:
     static void SimulateFocus(bool hasFocus);
     static void SimulatePause(bool paused);
 
+    // Window focus and phone foreground events (an SDL_Event*), from the platform's event pump.
+    static void HandleEvent(const void* sdlEvent);
+
     // Back to the defaults of a fresh start (reachability, frame rate, focus, last address).
     static void ResetServices();
 };

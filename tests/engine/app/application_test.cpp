@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/app/Application.h"
@@ -79,4 +80,22 @@ TEST_F(ApplicationTest, FocusAndPauseReachLiveComponents) {
     Application::SimulateFocus(true);
     EXPECT_EQ(w->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
     EXPECT_TRUE(hidden->seen.empty());
+}
+
+TEST_F(ApplicationTest, WindowEventsBecomeFocusAndPauseOnce) {
+    auto* w = Make("Watcher")->AddComponent<FocusWatcher>();
+    Frame();
+    auto send = [](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        Application::HandleEvent(&e);
+    };
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);  // repeated by some window managers
+    send(SDL_APP_WILLENTERBACKGROUND, 0);
+    send(SDL_APP_DIDENTERFOREGROUND, 0);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED);
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
