@@ -363,6 +363,8 @@ bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const
     query = dtAllocNavMeshQuery();
     if (!query || dtStatusFailed(query->init(mesh, kMaxQueryNodes))) return failWith("Detour query set-up failed");
     extents = s.queryExtents;
+    // Detour's A* scales its distance heuristic by 1; cheaper steps make it greedier.
+    filter.setAreaCost(RC_WALKABLE_AREA, 1.0f / std::max(1.0f, s.pathSearchWeight));
     return true;
 }
 

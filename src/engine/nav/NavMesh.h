@@ -32,6 +32,10 @@ struct NavMeshBuildSettings {
     NavMeshPartition partition = NavMeshPartition::Monotone;
     // Half extents of the box searched around the ends of a path query.
     Vector3 queryExtents{2.0f, 4.0f, 2.0f};
+    // Above 1 the path search heads for the goal more greedily: across a grid of roads it visits
+    // a small fraction of the polygons, and its corridor is at most this factor longer than the
+    // shortest. 1 is the plain shortest-corridor search.
+    float pathSearchWeight = 1.4f;
 };
 
 struct NavMeshHit {

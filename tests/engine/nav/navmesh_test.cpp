@@ -143,6 +143,33 @@ TEST(NavMeshGrid, PathAcrossStitchedTilesStaysOnTheRoads) {
     }
 }
 
+TEST(NavMeshGrid, GreedierSearchStaysWithinItsWeightOfTheShortestRoute) {
+    // From A (0,0) to B (100,0): a short way round below (140 m), and a long one that starts
+    // straight at B and then wanders off (260 m).
+    Roads roads;
+    roads.Add({0, 0, 4}, {0, 0, -24});
+    roads.Add({-4, 0, -20}, {104, 0, -20});
+    roads.Add({100, 0, -24}, {100, 0, 4});
+    roads.Add({-4, 0, 0}, {64, 0, 0});
+    roads.Add({60, 0, -4}, {60, 0, 84});
+    roads.Add({56, 0, 80}, {104, 0, 80});
+    roads.Add({100, 0, 84}, {100, 0, 2});
+    for (float weight : {1.0f, 1.4f}) {
+        SCOPED_TRACE(weight);
+        NavMeshBuildSettings s;
+        s.pathSearchWeight = weight;
+        NavMeshData nav;
+        ASSERT_TRUE(nav.Build(roads.src.vertices, roads.src.indices, s));
+        NavMeshPath path;
+        ASSERT_TRUE(nav.CalculatePath({0, 0, 0}, {100, 0, 0}, path));
+        roads.ExpectOnRoads(path);
+        EXPECT_LT(Length(path), 140 * weight + 1);
+        NavMeshPath other;
+        ASSERT_TRUE(nav.CalculatePath({60, 0, 40}, {100, 0, 40}, other));
+        EXPECT_EQ(other.status, NavMeshPathStatus::PathComplete) << "the long way is open too";
+    }
+}
+
 TEST(NavMeshSample, FindsTheNearestRoadPointWithinTheDistanceOnly) {
     Roads roads = LRoads(false);
     NavMeshData nav;
