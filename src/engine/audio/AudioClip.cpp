@@ -190,7 +190,7 @@ bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error,
             std::memcpy(&u, &v, 4);
             Put32(s, u);
         } else {
-            Put16(s, std::uint16_t(std::int16_t(std::lround(v * 32767.0f))));
+            Put16(s, std::uint16_t(std::int16_t(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L))));
         }
     }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);

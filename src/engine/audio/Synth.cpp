@@ -78,7 +78,7 @@ Signal Render(const Tone& t) {
     const float ratio = sweep ? t.endFrequency / t.frequency : 1.0f;
     double phase = 0.0, modPhase = 0.0;
     constexpr int kLevelStep = 8;
-    int nextLevelAt = 0;
+    int nextLevelAt = 0, levelBase = 0;
     float levelFrom = 0.0f, levelStep = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float time = float(i) / kRate;
@@ -90,10 +90,12 @@ Signal Render(const Tone& t) {
         // The envelope is smooth: evaluate it every few samples and interpolate.
         if (i >= nextLevelAt) {
             levelFrom = t.env.Level(time, t.duration);
+            levelBase = i;
             nextLevelAt = i + kLevelStep;
-            levelStep = (t.env.Level(float(nextLevelAt) / kRate, t.duration) - levelFrom) / float(kLevelStep);
+            const int target = std::min(nextLevelAt, n - 1);
+            levelStep = target > i ? (t.env.Level(float(target) / kRate, t.duration) - levelFrom) / float(target - i) : 0.0f;
         }
-        const float level = levelFrom + levelStep * float(i + kLevelStep - nextLevelAt);
+        const float level = levelFrom + levelStep * float(i - levelBase);
         const float p = float(phase);
         float v = 0.0f;
         switch (t.wave) {
@@ -184,8 +186,15 @@ void Truncate(Signal& s, float seconds) { s.resize(std::min(s.size(), std::size_
 
 void SoftClip(Signal& s, float drive) {
     if (drive <= 0.0f) return;
-    const float norm = 1.0f / std::tanh(drive);
-    for (float& x : s) x = std::tanh(x * drive) * norm;
+    // Rational tanh (Pade 3/2, exact at +-3 and flat beyond): the same curve at a fraction of the cost.
+    auto curve = [](float x) {
+        if (x >= 3.0f) return 1.0f;
+        if (x <= -3.0f) return -1.0f;
+        const float x2 = x * x;
+        return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+    };
+    const float norm = 1.0f / curve(drive);
+    for (float& x : s) x = std::clamp(curve(x * drive) * norm, -1.0f, 1.0f);
 }
 
 void Tremolo(Signal& s, float rateHz, float depth) {

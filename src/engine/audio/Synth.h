@@ -60,7 +60,7 @@ void FadeIn(Signal& s, float seconds);
 void FadeOut(Signal& s, float seconds);
 void Pad(Signal& s, float seconds);       // appends silence
 void Truncate(Signal& s, float seconds);  // keeps at most this much
-void SoftClip(Signal& s, float drive);    // tanh saturation, keeps unity peak scale
+void SoftClip(Signal& s, float drive);    // tanh-like saturation; a peak of 1 stays 1, louder is held to 1
 // Multiplies by a slow sine (tremolo); phase-continuous over whole cycles for loops.
 void Tremolo(Signal& s, float rateHz, float depth);
 
