@@ -33,6 +33,12 @@ public:
         }
         return cache_.emplace(key, Render(t)).first->second;
     }
+    const Signal& GetBell(float midi, float decay, float amp) {
+        auto key = std::make_tuple(-1, midi, decay, amp, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        return cache_.emplace(key, Bell(Midi(midi), decay, amp, 2.0f, 0.9f)).first->second;
+    }
     const Signal& Keep(const std::string& name, Signal (*make)()) {
         auto it = named_.find(name);
         if (it != named_.end()) return it->second;
@@ -159,10 +165,7 @@ void Finish(Bus& dry, Bus& send, float delay, Signal& left, Signal& right) {
     for (Signal* s : {&send.l, &send.r}) Echo(*s, delay, 0.35f, 0.35f, true);
     Mix(dry.l, send.l);
     Mix(dry.r, send.r);
-    for (Signal* s : {&dry.l, &dry.r}) {
-        LowPass(*s, 9000.0f, true);
-        HighPass(*s, 25.0f, true);
-    }
+    for (Signal* s : {&dry.l, &dry.r}) LowPass(*s, 9000.0f, true);
     const float peak = std::max(Peak(dry.l), Peak(dry.r));
     for (Signal* s : {&dry.l, &dry.r}) {
         Gain(*s, 1.1f / peak);
@@ -210,7 +213,7 @@ void MenuMusic(Signal& left, Signal& right) {
     for (auto [phrase, startBar] : {std::pair{&a, 4}, {&bPart, 8}, {&a2, 12}}) {
         for (const NoteEvent& n : *phrase) {
             const float len = n.beats * beat;
-            Signal note = Bell(Midi(n.midi), len * 0.9f + 0.2f, 0.17f, 2.0f, 0.9f);
+            Signal note = notes.GetBell(n.midi, len * 0.9f + 0.2f, 0.17f);
             Mix(note, notes.Get(Wave::Sine, n.midi, len * 0.85f, 0.08f, {0.01f, 0.2f, 0.7f, 0.2f}));
             send.Add(note, bar * float(startBar) + n.beat * beat, 0.35f);
         }

@@ -69,6 +69,11 @@ engine::ClipRef EngineLoop() {
     return c.engine;
 }
 
+void WarmSoundCache() {
+    for (std::string_view n : CueClipNames()) CueClip(n);
+    EngineLoop();
+}
+
 void SetSpeechEnabled(bool on) { Store().speech = on ? 1 : 0; }
 
 bool SpeechEnabled() {

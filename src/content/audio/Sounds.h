@@ -25,6 +25,9 @@ const std::vector<std::string_view>& CueClipNames();
 void SetSpeechEnabled(bool on);
 bool SpeechEnabled();
 
+// Makes every clip now (safe to run on a worker thread at start-up, so no first use waits).
+void WarmSoundCache();
+
 // Forgets every made clip (the next request makes it again).
 void ClearSoundCache();
 
