@@ -4,75 +4,135 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_gl = nullptr;
 bool g_headless = true;
+bool g_vsync = false;
+double g_nextFrame = 0;
+bool g_minimised = false;
 auto g_start = std::chrono::steady_clock::now();
+
+void SyncScreenSize() {
+    if (!g_window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    Input::SetScreenSize(w, h);
+}
 }  // namespace
 
 bool Platform::Init(const Config& c, std::string& error) {
     g_start = std::chrono::steady_clock::now();
     g_headless = c.headless;
     Application::SetHeadless(c.headless);
+    RenderSystem::Get();
     if (c.headless) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
     if (!g_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
         return false;
     }
     g_gl = SDL_GL_CreateContext(g_window);
     if (!g_gl) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        SDL_Quit();
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
-    Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    g_vsync = c.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!c.vsync) SDL_GL_SetSwapInterval(0);
+    Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    SyncScreenSize();
+    RenderSystem::Get().AttachContext(true);
+    if (!RenderSystem::Get().drawing()) {
+        error = "the renderer could not start (see the log)";
+        Shutdown();
+        return false;
+    }
     return true;
 }
 
 void Platform::Shutdown() {
+    if (g_gl) RenderSystem::Get().AttachContext(false);
     if (g_gl) SDL_GL_DeleteContext(g_gl);
     if (g_window) SDL_DestroyWindow(g_window);
+    bool hadWindow = g_window != nullptr;
     g_gl = nullptr;
     g_window = nullptr;
-    if (!g_headless) SDL_Quit();
+    if (hadWindow) SDL_Quit();
 }
 
 bool Platform::PumpEvents() {
-    if (g_headless) return true;
+    Input::BeginFrame();
+    if (g_headless || !g_window) return true;
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) open = false;
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    // Minimising is the desktop's going to the background.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        g_minimised = true;
+                        if (!Application::isPaused()) Application::SimulatePause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (g_minimised && Application::isPaused()) Application::SimulatePause(false);
+                        g_minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+        Application::HandleEvent(&e);  // focus and foreground
+        Input::HandleEvent(&e);
     }
     return open;
 }
 
 void Platform::Present() {
     if (g_headless || !g_window) return;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(g_window, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.53f, 0.72f, 0.88f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(g_window);
+    // Hold the target rate; without one, vsync (when present) paces the swap.
+    int fps = Application::targetFrameRate();
+    if (fps > 0) {
+        double slot = 1.0 / fps, now = Now();
+        if (g_nextFrame <= 0 || now - g_nextFrame > slot) g_nextFrame = now;
+        g_nextFrame += slot;
+        double wait = g_nextFrame - Now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    } else if (!g_vsync || g_minimised) {
+        // No vsync to wait on: do not spin the processor.
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_minimised ? 50 : 1));
+    }
 }
 
 double Platform::Now() {
@@ -80,5 +140,12 @@ double Platform::Now() {
 }
 
 bool Platform::headless() { return g_headless; }
+
+Vector2 Platform::drawableSize() {
+    if (!g_window) return Input::screenSize();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_window, &w, &h);
+    return {float(w), float(h)};
+}
 
 }  // namespace engine

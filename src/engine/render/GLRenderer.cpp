@@ -1,0 +1,614 @@
+#include "engine/render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/core/Debug.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+bool g_contextAlive = false;
+
+struct GpuMesh : GpuResource {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    ~GpuMesh() override {
+        if (!g_contextAlive) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GpuTexture : GpuResource {
+    GLuint tex = 0;
+    GLuint fbo = 0, depth = 0;  // render textures
+    ~GpuTexture() override {
+        if (!g_contextAlive) return;
+        glDeleteTextures(1, &tex);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+    }
+};
+
+// Shader bodies are shared between desktop GL 3.3 and GLES 3.0; only the prefix differs.
+const char* kPrefixDesktop = "#version 330 core\n";
+const char* kPrefixES = "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+
+const char* kLitVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uViewProj;
+uniform vec4 uUVST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vUV = aUV * uUVST.xy + uUVST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFS = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTex, vUV) * uColor * vColor;
+    vec3 c = albedo.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        // Wrapped diffuse keeps the shadow side soft.
+        float ndl = max(dot(n, -uLightDir) * 0.85 + 0.15, 0.0);
+        vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        c = albedo.rgb * (amb + uLightColor * ndl);
+    }
+    c += uEmission;
+    if (uFog.z > 0.5) {
+        float d = length(vWorld - uCamPos);
+        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c = mix(uFogColor, c, f);
+    }
+    fragColor = vec4(c, albedo.a);
+}
+)";
+
+const char* kSkyVS = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55)) : mix(uHorizon, uGround, pow(-d.y, 0.35));
+    float sun = max(dot(d, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 64.0) * 0.6 + pow(sun, 6.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kSpriteVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUV) * vColor;
+    if (uFog.z > 0.5) {
+        float d = length(vWorld - uCamPos);
+        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+const char* kUIVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUIFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const std::string& src, std::string& err) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    bool Build(const char* prefix, const char* vs, const char* fs, std::string& err) {
+        GLuint v = Compile(GL_VERTEX_SHADER, std::string(prefix) + vs, err);
+        if (!v) return false;
+        GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(prefix) + fs, err);
+        if (!f) return false;
+        id = glCreateProgram();
+        glAttachShader(id, v);
+        glAttachShader(id, f);
+        glLinkProgram(id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            err = std::string("link: ") + log;
+            return false;
+        }
+        return true;
+    }
+    GLint U(const char* n) const { return glGetUniformLocation(id, n); }
+};
+
+void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    Program lit, sky, sprite, ui;
+    GLuint emptyVao = 0, instanceVbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::shared_ptr<Texture2D> white, softCircle;
+    int dw = 1, dh = 1;
+    bool es = false;
+
+    // Lit uniform locations.
+    GLint lViewProj, lUVST, lTex, lColor, lEmission, lLit, lLightDir, lLightColor, lAmbSky, lAmbGround, lCamPos, lFog, lFogColor;
+
+    void UploadMesh(const Mesh& m) {
+        auto* g = dynamic_cast<GpuMesh*>(m.gpu.get());
+        if (!g) {
+            auto n = std::make_unique<GpuMesh>();
+            glGenVertexArrays(1, &n->vao);
+            glGenBuffers(1, &n->vbo);
+            glGenBuffers(1, &n->ibo);
+            g = n.get();
+            m.gpu = std::move(n);
+            m.gpuVersion = 0;
+        }
+        if (m.gpuVersion == m.version) return;
+        m.gpuVersion = m.version;
+        std::vector<float> data;
+        data.reserve(m.vertices.size() * 12);
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            Vector3 p = m.vertices[i];
+            Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+            Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2(0.0f);
+            Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+        }
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int k = 0; k < 4; ++k) {
+            glEnableVertexAttribArray(GLuint(4 + k));
+            glVertexAttribDivisor(GLuint(4 + k), 1);
+        }
+    }
+
+    GpuTexture* TextureOf(const Texture* t) {
+        if (!t) t = white.get();
+        auto* g = dynamic_cast<GpuTexture*>(t->gpu.get());
+        if (!g) {
+            auto n = std::make_unique<GpuTexture>();
+            glGenTextures(1, &n->tex);
+            g = n.get();
+            t->gpu = std::move(n);
+            t->gpuVersion = 0;
+        }
+        if (t->gpuVersion == t->version) return g;
+        t->gpuVersion = t->version;
+        glBindTexture(GL_TEXTURE_2D, g->tex);
+        bool linear = t->filterMode == FilterMode::Bilinear;
+        GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        if (auto* t2 = dynamic_cast<const Texture2D*>(t)) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (t2->format == Texture2D::Format::Alpha8) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t2->width, t2->height, 0, GL_RED, GL_UNSIGNED_BYTE, t2->pixels.data());
+                GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width, t2->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels.data());
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+            }
+        } else {
+            // A render target: colour texture, depth buffer, framebuffer.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            if (!g->fbo) glGenFramebuffers(1, &g->fbo);
+            if (!g->depth) glGenRenderbuffers(1, &g->depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->width, t->height);
+            glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->tex, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        return g;
+    }
+
+    void BindTexture(const Texture* t) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(t)->tex);
+    }
+};
+
+GLRenderer::GLRenderer() : impl_(new Impl) {}
+
+GLRenderer::~GLRenderer() {
+    if (g_contextAlive) {
+        glDeleteProgram(impl_->lit.id);
+        glDeleteProgram(impl_->sky.id);
+        glDeleteProgram(impl_->sprite.id);
+        glDeleteProgram(impl_->ui.id);
+    }
+    impl_->white.reset();
+    impl_->softCircle.reset();
+    delete impl_;
+    g_contextAlive = false;
+}
+
+bool GLRenderer::Init(std::string& err) {
+    Impl& I = *impl_;
+    I.es = !epoxy_is_desktop_gl();
+    const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
+    if (!I.lit.Build(prefix, kLitVS, kLitFS, err) || !I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
+        !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err))
+        return false;
+    g_contextAlive = true;
+    auto& L = I.lit;
+    I.lViewProj = L.U("uViewProj");
+    I.lUVST = L.U("uUVST");
+    I.lTex = L.U("uTex");
+    I.lColor = L.U("uColor");
+    I.lEmission = L.U("uEmission");
+    I.lLit = L.U("uLit");
+    I.lLightDir = L.U("uLightDir");
+    I.lLightColor = L.U("uLightColor");
+    I.lAmbSky = L.U("uAmbSky");
+    I.lAmbGround = L.U("uAmbGround");
+    I.lCamPos = L.U("uCamPos");
+    I.lFog = L.U("uFog");
+    I.lFogColor = L.U("uFogColor");
+    glGenVertexArrays(1, &I.emptyVao);
+    glGenBuffers(1, &I.instanceVbo);
+
+    glGenVertexArrays(1, &I.spriteVao);
+    glGenBuffers(1, &I.spriteVbo);
+    glBindVertexArray(I.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.spriteVbo);
+    GLsizei ss = sizeof(SpriteVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, (void*)offsetof(SpriteVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ss, (void*)offsetof(SpriteVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ss, (void*)offsetof(SpriteVertex, color));
+
+    glGenVertexArrays(1, &I.uiVao);
+    glGenBuffers(1, &I.uiVbo);
+    glBindVertexArray(I.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+    GLsizei us = sizeof(UIVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(UIVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, (void*)offsetof(UIVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, (void*)offsetof(UIVertex, color));
+    glBindVertexArray(0);
+
+    I.white = Texture2D::White();
+    I.softCircle = Texture2D::SoftCircle(64);
+    return true;
+}
+
+void GLRenderer::BeginFrame(int w, int h) {
+    impl_->dw = std::max(1, w);
+    impl_->dh = std::max(1, h);
+    drawCalls = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, impl_->dw, impl_->dh);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
+    Impl& I = *impl_;
+    if (p.target) {
+        GpuTexture* t = I.TextureOf(p.target);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(p.vx, p.vy, p.vw, p.vh);
+    glScissor(p.vx, p.vy, p.vw, p.vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (p.clear == Camera::ClearFlags::SolidColor) {
+        glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (p.clear != Camera::ClearFlags::Nothing) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (p.clear == Camera::ClearFlags::Skybox) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(I.sky.id);
+        Matrix4 inv = glm::inverse(p.viewProj);
+        glUniformMatrix4fv(I.sky.U("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+        Set3(I.sky.U("uTop"), L.skyTop);
+        Set3(I.sky.U("uHorizon"), L.skyHorizon);
+        Set3(I.sky.U("uGround"), L.skyGround);
+        glUniform3f(I.sky.U("uSunDir"), L.lightDir.x, L.lightDir.y, L.lightDir.z);
+        Set3(I.sky.U("uSunColor"), L.lightColor);
+        glBindVertexArray(I.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glDepthMask(GL_TRUE);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Clockwise fronts: the left-handed world seen through the mirrored view.
+    glFrontFace(GL_CW);
+
+    glUseProgram(I.lit.id);
+    glUniformMatrix4fv(I.lViewProj, 1, GL_FALSE, &p.viewProj[0][0]);
+    glUniform1i(I.lTex, 0);
+    glUniform3f(I.lLightDir, L.lightDir.x, L.lightDir.y, L.lightDir.z);
+    Set3(I.lLightColor, L.lightColor);
+    Set3(I.lAmbSky, L.ambientSky);
+    Set3(I.lAmbGround, L.ambientGround);
+    glUniform3f(I.lCamPos, p.position.x, p.position.y, p.position.z);
+    glUniform3f(I.lFog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+    Set3(I.lFogColor, L.fogColor);
+
+    glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.matrices.size() * sizeof(Matrix4)), p.matrices.data(), GL_STREAM_DRAW);
+
+    const Material* lastMat = nullptr;
+    auto drawBatch = [&](const CameraPass::Batch& b) {
+        const Material& m = *b.material;
+        if (&m != lastMat) {
+            lastMat = &m;
+            glUniform4f(I.lColor, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(I.lUVST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+            Set3(I.lEmission, m.emission);
+            glUniform1i(I.lLit, m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent ? 1 : 0);
+            I.BindTexture(m.mainTexture.get());
+            if (m.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            if (m.shader == Material::Shader::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        I.UploadMesh(*b.mesh);
+        auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+        for (int k = 0; k < 4; ++k)
+            glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
+        auto sm = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.count), GL_UNSIGNED_INT, (void*)(size_t(sm.first) * 4), b.count);
+        ++drawCalls;
+    };
+    for (auto& b : p.opaque) drawBatch(b);
+    if (!p.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        lastMat = nullptr;
+        for (auto& b : p.transparent) drawBatch(b);
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!p.sprites.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(I.sprite.id);
+        glUniformMatrix4fv(I.sprite.U("uViewProj"), 1, GL_FALSE, &p.viewProj[0][0]);
+        glUniform1i(I.sprite.U("uTex"), 0);
+        glUniform3f(I.sprite.U("uCamPos"), p.position.x, p.position.y, p.position.z);
+        glUniform3f(I.sprite.U("uFog"), L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+        Set3(I.sprite.U("uFogColor"), L.fogColor);
+        glBindVertexArray(I.spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.spriteVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.sprites.size() * sizeof(SpriteVertex)), p.sprites.data(), GL_STREAM_DRAW);
+        for (auto& b : p.spriteBatches) {
+            glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            I.BindTexture(b.texture ? b.texture : I.softCircle.get());
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            ++drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!p.flares.empty()) {
+        std::vector<UIVertex> v;
+        for (auto& f : p.flares) {
+            auto quad = [&](Vector2 c, float s, Color col) {
+                UIVertex a{{c.x - s, c.y - s}, {0, 0}, col}, b{{c.x - s, c.y + s}, {0, 1}, col}, d{{c.x + s, c.y + s}, {1, 1}, col},
+                    e{{c.x + s, c.y - s}, {1, 0}, col};
+                v.insert(v.end(), {a, b, d, a, d, e});
+            };
+            quad(f.pixel, f.size, f.color);
+            quad(f.pixel, f.size * 0.35f, {1, 1, 1, f.color.a});
+            Vector2 centre(p.vw * 0.5f, p.vh * 0.5f), axis = centre - f.pixel;
+            const float ghosts[3][2] = {{0.6f, 0.12f}, {1.3f, 0.2f}, {1.7f, 0.08f}};
+            for (auto& g : ghosts) quad(f.pixel + axis * g[0], f.size * g[1], {f.color.r, f.color.g * 0.9f, f.color.b * 0.7f, f.color.a * 0.25f});
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glUseProgram(I.ui.id);
+        glUniform2f(I.ui.U("uScreen"), float(p.vw), float(p.vh));
+        glUniform1i(I.ui.U("uTex"), 0);
+        I.BindTexture(I.softCircle.get());
+        glBindVertexArray(I.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UIVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+        ++drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
+    Impl& I = *impl_;
+    if (list.vertices.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, I.dw, I.dh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(I.ui.id);
+    glUniform2f(I.ui.U("uScreen"), window.x, window.y);
+    glUniform1i(I.ui.U("uTex"), 0);
+    glBindVertexArray(I.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UIVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    for (auto& b : list.batches) {
+        I.BindTexture(b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    w = impl_->dw;
+    h = impl_->dh;
+    std::vector<std::uint8_t> raw(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+// Renderer-side data (a GPU buffer); the backend fills it in on first draw.
+struct GpuResource {
+    virtual ~GpuResource() = default;
+};
+
+// Triangles with per-vertex normals, uvs and colours. Front faces wind clockwise seen from
+// outside, as left-handed engines author them. Call MarkChanged() after editing the arrays.
+class Mesh {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;            // empty: white
+    std::vector<std::uint32_t> indices;
+    // Index ranges drawn with the renderer's materials in turn; empty: one range for all.
+    struct SubMesh { std::uint32_t first, count; };
+    std::vector<SubMesh> subMeshes;
+
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    void RecalculateNormals();
+    void MarkChanged() {
+        RecalculateBounds();
+        ++version;
+    }
+    int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }
+    SubMesh subMesh(int i) const {
+        if (subMeshes.empty()) return {0, std::uint32_t(indices.size())};
+        return subMeshes.at(size_t(i));
+    }
+    // Appends another mesh moved by a matrix; its vertices get the colour given.
+    void Append(const Mesh& m, const Matrix4& at, Color tint = Color::white());
+
+    std::uint32_t version = 1;
+    mutable std::unique_ptr<GpuResource> gpu;
+    mutable std::uint32_t gpuVersion = 0;
+
+    // Procedural builders. All centred on the origin unless noted.
+    static std::shared_ptr<Mesh> Box(Vector3 size = Vector3(1.0f));
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    // In the XZ plane facing +Y; uv tiles `tiling` times over it.
+    static std::shared_ptr<Mesh> Plane(Vector2 size = Vector2(10.0f), int subdivisions = 1, Vector2 tiling = Vector2(1.0f));
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12);
+    // A flat strip along a polyline, lifted by `lift`, facing up. uv.x across (0..1), uv.y the
+    // distance along the line divided by uvLength. Offset shifts the strip sideways (+ is right).
+    static std::shared_ptr<Mesh> Ribbon(const std::vector<Vector3>& points, float width, float uvLength = 1.0f,
+                                        float lift = 0.0f, float offset = 0.0f, bool closed = false);
+    // A dashed strip (road markings): dash and gap lengths along the line.
+    static std::shared_ptr<Mesh> DashedRibbon(const std::vector<Vector3>& points, float width, float dash, float gap,
+                                              float lift = 0.0f, float offset = 0.0f);
+
+private:
+    Bounds bounds_;
+};
+
+}  // namespace engine

@@ -1,0 +1,327 @@
+#include "engine/render/RenderSystem.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Registry.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+namespace {
+
+struct Plane {
+    Vector3 n;
+    float d;
+};
+
+// Frustum planes from a view-projection matrix (GL clip space), normals inwards.
+void FrustumPlanes(const Matrix4& m, Plane out[6]) {
+    Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vector3(p[i]));
+        out[i] = {Vector3(p[i]) / len, p[i].w / len};
+    }
+}
+
+bool Visible(const Plane planes[6], const Vector3& c, const Vector3& e) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane& p = planes[i];
+        float r = std::fabs(p.n.x) * e.x + std::fabs(p.n.y) * e.y + std::fabs(p.n.z) * e.z;
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    }
+    return true;
+}
+
+struct Cached {
+    MeshRenderer* r;
+    Matrix4 world;
+    Vector3 center, extents;
+    int layer;
+};
+
+struct DrawKey {
+    const Material* material;
+    const Mesh* mesh;
+    int subMesh;
+    int matrix;
+    float distance;
+};
+
+FrameLighting Lighting() {
+    FrameLighting L;
+    Light* sun = nullptr;
+    for (Light* l : Registry<Light>::items())
+        if (l->type == Light::Type::Directional && (!sun || l->GetInstanceID() < sun->GetInstanceID())) sun = l;
+    if (sun) {
+        L.lightDir = glm::normalize(sun->transform()->forward());
+        L.lightColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+    } else {
+        L.lightDir = glm::normalize(Vector3(0.3f, -0.8f, 0.5f));
+        L.lightColor = {0, 0, 0, 1};
+    }
+    float a = RenderSettings::ambientIntensity;
+    auto scale = [a](Color c) { return Color{c.r * a, c.g * a, c.b * a, 1}; };
+    L.ambientSky = scale(RenderSettings::ambientSkyColor);
+    L.ambientGround = scale(RenderSettings::ambientGroundColor);
+    L.fog = RenderSettings::fog;
+    L.fogColor = RenderSettings::fogColor;
+    L.fogStart = RenderSettings::fogStartDistance;
+    L.fogEnd = RenderSettings::fogEndDistance;
+    L.skyTop = RenderSettings::skyTopColor;
+    L.skyHorizon = RenderSettings::skyHorizonColor;
+    L.skyGround = RenderSettings::skyGroundColor;
+    return L;
+}
+
+void AddLine(CameraPass& pass, LineRenderer* lr) {
+    auto pts = lr->WorldPositions();
+    if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
+    if (pts.size() < 2) return;
+    const Texture* tex = lr->material ? lr->material->mainTexture.get() : nullptr;
+    int first = int(pass.sprites.size());
+    float total = 0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) total += glm::length(pts[i + 1] - pts[i]);
+    float along = 0;
+    Color tint = lr->material ? lr->material->color : Color::white();
+    auto sideAt = [&](size_t i) {
+        Vector3 d = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+        if (i > 0 && i + 1 < pts.size()) d = pts[i + 1] - pts[i - 1];
+        Vector3 toCam = pass.position - pts[i];
+        Vector3 s = glm::cross(d, toCam);
+        return glm::length(s) > 1e-6f ? glm::normalize(s) : Vector3(1, 0, 0);
+    };
+    Vector3 prevSide = sideAt(0);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        float seg = glm::length(pts[i + 1] - pts[i]);
+        float t0 = total > 0 ? along / total : 0, t1 = total > 0 ? (along + seg) / total : 1;
+        Vector3 s1 = sideAt(i + 1);
+        float w0 = Mathf::Lerp(lr->startWidth, lr->endWidth, t0) * 0.5f, w1 = Mathf::Lerp(lr->startWidth, lr->endWidth, t1) * 0.5f;
+        Color c0 = Color::Lerp(lr->startColor, lr->endColor, t0), c1 = Color::Lerp(lr->startColor, lr->endColor, t1);
+        c0 = {c0.r * tint.r, c0.g * tint.g, c0.b * tint.b, c0.a * tint.a};
+        c1 = {c1.r * tint.r, c1.g * tint.g, c1.b * tint.b, c1.a * tint.a};
+        SpriteVertex a{pts[i] - prevSide * w0, {0, along}, c0}, b{pts[i] + prevSide * w0, {1, along}, c0};
+        SpriteVertex c{pts[i + 1] + s1 * w1, {1, along + seg}, c1}, d{pts[i + 1] - s1 * w1, {0, along + seg}, c1};
+        pass.sprites.insert(pass.sprites.end(), {a, b, c, a, c, d});
+        along += seg;
+        prevSide = s1;
+    }
+    pass.spriteBatches.push_back({tex ? tex : Texture2D::White().get(), first, int(pass.sprites.size()) - first, false});
+}
+
+void AddParticles(CameraPass& pass, ParticleSystem* ps) {
+    if (ps->particles().empty()) return;
+    Vector3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+    Vector3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+    int first = int(pass.sprites.size());
+    // Far to near within the system, so soft edges blend right.
+    std::vector<const ParticleSystem::Particle*> order;
+    for (auto& p : ps->particles()) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
+        return glm::length(a->position - pass.position) > glm::length(b->position - pass.position);
+    });
+    for (auto* p : order) {
+        float s = ps->SizeAt(*p) * 0.5f;
+        Color c = ps->ColorAt(*p);
+        Vector3 r = right * s, u = up * s;
+        SpriteVertex a{p->position - r - u, {0, 0}, c}, b{p->position - r + u, {0, 1}, c};
+        SpriteVertex d{p->position + r + u, {1, 1}, c}, e{p->position + r - u, {1, 0}, c};
+        pass.sprites.insert(pass.sprites.end(), {a, b, d, a, d, e});
+    }
+    pass.spriteBatches.push_back({ps->texture.get(), first, int(pass.sprites.size()) - first, ps->additive});
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem s;
+    return s;
+}
+
+RenderSystem::RenderSystem() { Engine::Get().AddSystem(this, 1000); }
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AttachContext(bool available) {
+    if (!available) {
+        gl_.reset();
+        return;
+    }
+    auto r = std::make_unique<GLRenderer>();
+    std::string err;
+    if (!r->Init(err)) {
+        Debug::LogError("renderer: " + err);
+        return;
+    }
+    gl_ = std::move(r);
+}
+
+void RenderSystem::SceneChanged(Scene&) { RenderSettings::Reset(); }
+
+void RenderSystem::Render() {
+    if (gl_) Prepare(true);
+    else if (prepareWhenHeadless) Prepare(false);
+}
+
+void RenderSystem::RenderNow() {
+    if (gl_) Prepare(true);
+}
+
+void RenderSystem::Prepare(bool draw) {
+    stats_ = {};
+    Vector2 window = Input::screenSize();
+    Vector2 drawable = Platform::drawableSize();
+    if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
+    if (draw) gl_->BeginFrame(int(drawable.x), int(drawable.y));
+
+    FrameLighting light = Lighting();
+
+    std::vector<Cached> cache;
+    cache.reserve(Registry<MeshRenderer>::items().size());
+    for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
+        if (!r->mesh || r->materials.empty() || r->mesh->indices.empty()) continue;
+        Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
+        const Bounds& b = r->mesh->bounds();
+        c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
+        Vector3 e = b.extents(), ext(0.0f);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) ext[i] += std::fabs(c.world[j][i]) * e[j];
+        c.extents = ext;
+        cache.push_back(c);
+    }
+
+    auto cams = Camera::allCameras();
+    std::stable_partition(cams.begin(), cams.end(), [](Camera* c) { return c->targetTexture != nullptr; });
+    CameraPass pass;
+    std::vector<DrawKey> keys;
+    for (Camera* cam : cams) {
+        ++stats_.cameras;
+        pass = CameraPass{};
+        Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : drawable;
+        pass.vx = int(std::lround(cam->rect.x * full.x));
+        pass.vy = int(std::lround(cam->rect.y * full.y));
+        pass.vw = std::max(1, int(std::lround(cam->rect.width * full.x)));
+        pass.vh = std::max(1, int(std::lround(cam->rect.height * full.y)));
+        pass.target = cam->targetTexture.get();
+        pass.clear = cam->clearFlags;
+        if (pass.clear == Camera::ClearFlags::Skybox && !cam->clearSky) pass.clear = Camera::ClearFlags::SolidColor;
+        pass.background = cam->backgroundColor;
+        pass.view = cam->viewMatrix();
+        pass.proj = cam->projectionMatrix();
+        pass.viewProj = pass.proj * pass.view;
+        pass.position = cam->transform()->position();
+        Plane planes[6];
+        FrustumPlanes(pass.viewProj, planes);
+
+        keys.clear();
+        for (const Cached& c : cache) {
+            if (!(cam->cullingMask & (1 << c.layer)) || !Visible(planes, c.center, c.extents)) {
+                ++stats_.renderersCulled;
+                continue;
+            }
+            ++stats_.renderersVisible;
+            int idx = int(pass.matrices.size());
+            pass.matrices.push_back(c.world);
+            float dist = glm::length(c.center - pass.position);
+            int n = c.r->mesh->subMeshCount();
+            for (int s = 0; s < n; ++s) {
+                auto& mats = c.r->materials;
+                const Material* m = mats[size_t(std::min<int>(s, int(mats.size()) - 1))].get();
+                if (m) keys.push_back({m, c.r->mesh.get(), s, idx, dist});
+            }
+        }
+        // Opaque grouped by material then mesh; transparent far to near.
+        auto mid = std::partition(keys.begin(), keys.end(), [](const DrawKey& k) { return !k.material->transparent(); });
+        std::sort(keys.begin(), mid, [](const DrawKey& a, const DrawKey& b) {
+            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.subMesh < b.subMesh;
+        });
+        std::sort(mid, keys.end(), [](const DrawKey& a, const DrawKey& b) {
+            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            return a.distance > b.distance;
+        });
+        // Instances of a batch must sit together: reorder the matrices to the sorted order.
+        std::vector<Matrix4> ordered;
+        ordered.reserve(keys.size());
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            bool opaque = it < mid;
+            auto& list = opaque ? pass.opaque : pass.transparent;
+            bool same = opaque && !list.empty() && list.back().material == it->material && list.back().mesh == it->mesh &&
+                        list.back().subMesh == it->subMesh && it != mid;
+            if (same) ++list.back().count;
+            else list.push_back({it->mesh, it->material, it->subMesh, int(ordered.size()), 1});
+            ordered.push_back(pass.matrices[size_t(it->matrix)]);
+        }
+        pass.matrices.swap(ordered);
+
+        for (LineRenderer* lr : Registry<LineRenderer>::items())
+            if (cam->cullingMask & (1 << lr->gameObject()->layer)) AddLine(pass, lr);
+        for (ParticleSystem* ps : Registry<ParticleSystem>::items())
+            if (cam->cullingMask & (1 << ps->gameObject()->layer)) AddParticles(pass, ps);
+        for (LensFlare* f : Registry<LensFlare>::items()) {
+            if (f->brightness <= 0) continue;
+            Vector3 at = f->transform()->position();
+            if (auto* l = f->GetComponent<Light>(); l && l->type == Light::Type::Directional)
+                at = pass.position - f->transform()->forward() * (cam->farClipPlane * 0.5f);
+            Vector4 clip = pass.viewProj * Vector4(at, 1.0f);
+            if (clip.w <= 0) continue;
+            Vector2 ndc = Vector2(clip) / clip.w;
+            if (std::fabs(ndc.x) > 1.2f || std::fabs(ndc.y) > 1.2f) continue;
+            float size = pass.vh * 0.12f * std::min(f->brightness, 3.0f);
+            Color c = f->color;
+            c.a = std::min(1.0f, 0.8f * f->brightness);
+            pass.flares.push_back({{(ndc.x * 0.5f + 0.5f) * pass.vw, (ndc.y * 0.5f + 0.5f) * pass.vh}, size, c});
+        }
+        if (draw) gl_->DrawCamera(pass, light);
+    }
+
+    static UIDrawList ui;
+    UISystem::Get().BuildDrawList(ui);
+    stats_.uiVertices = int(ui.vertices.size());
+    if (draw) {
+        gl_->DrawUI(ui, window);
+        stats_.drawCalls = gl_->drawCalls;
+    }
+}
+
+bool RenderSystem::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    if (!gl_) return false;
+    return gl_->ReadPixels(w, h, rgba);
+}
+
+bool SaveScreenshot(const std::string& path, std::string& error) {
+    RenderSystem& rs = RenderSystem::Get();
+    if (Platform::headless() || !rs.drawing()) {
+        error = "no window in headless mode";
+        return false;
+    }
+    rs.RenderNow();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (!rs.ReadPixels(w, h, px)) {
+        error = "cannot read the screen back";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class GLRenderer;
+
+// Draws every enabled camera in depth order (render-texture cameras first), then the UI.
+// Headless there is no GL backend: components keep their state and nothing is drawn.
+class RenderSystem : public EngineSystem {
+public:
+    // The one instance; registers itself with the engine on first use.
+    static RenderSystem& Get();
+
+    // Called by the platform once a GL context is current (and with false before it goes).
+    void AttachContext(bool available);
+    bool drawing() const { return gl_ != nullptr; }
+    // Run the CPU side (culling, batching, UI geometry) without a backend, for benchmarks.
+    bool prepareWhenHeadless = false;
+
+    void Render() override;
+    void SceneChanged(Scene& now) override;
+
+    // Draws the current state into the back buffer now (screenshots use it).
+    void RenderNow();
+    // The back buffer as RGBA rows, top row first. False when nothing is drawn.
+    bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
+
+    struct Stats {
+        int cameras = 0;
+        int renderersVisible = 0;
+        int renderersCulled = 0;
+        int drawCalls = 0;
+        int uiVertices = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    ~RenderSystem() override;
+
+private:
+    RenderSystem();
+    void Prepare(bool draw);
+    std::unique_ptr<GLRenderer> gl_;
+    Stats stats_;
+};
+
+// Saves what is on screen as a PNG.
+bool SaveScreenshot(const std::string& path, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// Calls its operations when a press is released over it.
+class Button : public Selectable {
+public:
+    ButtonClickedEvent onClick;
+    void OnPointerClick(const PointerEventData&) override;
+    // What a tap does: press and release on it now.
+    void Press();
+};
+
+}  // namespace engine

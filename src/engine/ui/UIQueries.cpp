@@ -1,0 +1,141 @@
+#include "engine/ui/UIQueries.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+namespace {
+constexpr int kScriptPointer = -100;
+
+template <class F>
+void EachObject(F f) {
+    for (Scene* s : Engine::Get().loadedScenes())
+        for (GameObject* root : s->GetRootGameObjects()) {
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                f(g);
+                auto& ch = g->transform().children();
+                for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+            }
+        }
+}
+
+std::vector<std::string> Operations(const GameObject* go) {
+    std::vector<std::string> ops;
+    if (auto* b = go->GetComponent<Button>())
+        for (auto& l : b->onClick.listeners) ops.push_back(l.name);
+    if (auto* t = go->GetComponent<Toggle>())
+        for (auto& l : t->onValueChanged.listeners) ops.push_back(l.name);
+    return ops;
+}
+
+bool Shown(const GameObject* go) {
+    if (!go->activeInHierarchy()) return false;
+    for (const Transform* t = &go->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) {
+            if (!c->enabled()) return false;
+        }
+    auto* rt = go->GetComponent<RectTransform>();
+    return !rt || rt->canvas();
+}
+
+Selectable* SelectableOn(const GameObject* go) {
+    auto* s = go->GetComponent<Selectable>();
+    return s && s->enabled() ? s : nullptr;
+}
+
+std::string Tap(GameObject* go) {
+    std::string path = PathOf(go);
+    if (!Shown(go)) return "button " + path + " is hidden";
+    auto* sel = SelectableOn(go);
+    if (!sel) return path + " is not a button";
+    if (!sel->IsInteractable()) return "button " + path + " is not interactable";
+    UILayout l = ComputeLayout(go);
+    if (!l.valid) return "button " + path + " is not on a canvas";
+    Vector3 c = l.toPixels * Vector3(l.rect.center(), 1.0f);
+    Vector2 screen(c.x, Input::screenSize().y - c.y);
+    UISystem& ui = UISystem::Get();
+    GameObject* hit = UISystem::HandlerTarget(ui.Raycast(screen));
+    if (hit != go) {
+        if (!hit) return "button " + path + " cannot be reached at its centre (off screen or no raycast target)";
+        return "button " + path + " is covered by " + PathOf(hit);
+    }
+    ui.PointerDown(kScriptPointer, screen);
+    ui.PointerUp(kScriptPointer, screen);
+    return "";
+}
+}  // namespace
+
+std::string PathOf(const GameObject* go) {
+    std::string p = go->name;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+    return p;
+}
+
+std::string PressButton(const std::string& target) {
+    if (target.empty()) return "no button named";
+    if (target[0] == '@') {
+        std::string op = target.substr(1);
+        GameObject* firstShown = nullptr;
+        bool any = false;
+        GameObject* chosen = nullptr;
+        EachObject([&](GameObject* g) {
+            if (chosen) return;
+            auto ops = Operations(g);
+            if (std::find(ops.begin(), ops.end(), op) == ops.end()) return;
+            any = true;
+            if (!Shown(g)) return;
+            if (!firstShown) firstShown = g;
+            if (auto* s = SelectableOn(g); s && s->IsInteractable()) chosen = g;
+        });
+        if (chosen) return Tap(chosen);
+        if (firstShown) return "button " + PathOf(firstShown) + " is not interactable";
+        return any ? "no shown button bound to " + op : "no button bound to " + op;
+    }
+    bool byPath = target.find('/') != std::string::npos;
+    GameObject* found = nullptr;
+    GameObject* hidden = nullptr;
+    EachObject([&](GameObject* g) {
+        if (found) return;
+        bool match = byPath ? PathOf(g) == target : g->name == target;
+        if (!match) return;
+        if (Shown(g)) found = g;
+        else if (!hidden) hidden = g;
+    });
+    if (found) return Tap(found);
+    if (hidden) return "button " + PathOf(hidden) + " is hidden";
+    return "no object named " + target;
+}
+
+std::optional<std::string> TextOf(GameObject* go) {
+    if (!go) return std::nullopt;
+    if (auto* t = go->GetComponent<Text>()) return t->text;
+    if (auto* t = go->GetComponentInChildren<Text>(true)) return t->text;
+    return std::nullopt;
+}
+
+std::vector<std::string> ListButtons() {
+    std::vector<std::string> out;
+    EachObject([&](GameObject* g) {
+        auto* s = g->GetComponent<Selectable>();
+        if (!s || !(dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s))) return;
+        std::string line = PathOf(g) + " [";
+        auto ops = Operations(g);
+        for (size_t i = 0; i < ops.size(); ++i) line += (i ? ", " : "") + ops[i];
+        line += "]";
+        if (!Shown(g)) line += " (hidden)";
+        else if (!s->IsInteractable()) line += " (disabled)";
+        out.push_back(line);
+    });
+    return out;
+}
+
+}  // namespace engine

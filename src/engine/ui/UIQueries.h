@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Taps a button for a script. target: an object path from a scene root, a unique object
+// name, or "@Class.Method(arg)" for the first shown, interactable button (or toggle) in
+// hierarchy order bound to that operation. Returns "" or what went wrong.
+std::string PressButton(const std::string& target);
+// The string of a Text on the object, or on its first child that has one.
+std::optional<std::string> TextOf(GameObject* go);
+// Every button and toggle: "path [operation, ...] (hidden|disabled)". For debugging.
+std::vector<std::string> ListButtons();
+// Path of an object from its scene root ("Canvas/Panel/Button").
+std::string PathOf(const GameObject* go);
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/showcase/Showcase.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    Color at(int x, int y) const {  // origin top-left
+        size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1};
+    }
+    // Share of pixels in a region (top-left origin) that pass a test.
+    template <class F>
+    float Share(int x0, int y0, int x1, int y1, F f) const {
+        int n = 0, hit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) hit += f(at(x, y)) ? 1 : 0;
+        return n ? float(hit) / float(n) : 0.0f;
+    }
+};
+
+bool Near(Color a, Color b, float tol = 0.12f) {
+    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+class RenderDisplay : public ::testing::Test {
+protected:
+    static inline bool ok = false;
+    static inline std::string why;
+    static void SetUpTestSuite() {
+        Platform::Config c;
+        c.width = 320;
+        c.height = 240;
+        c.vsync = false;
+        ok = Platform::Init(c, why);
+    }
+    static void TearDownTestSuite() {
+        Engine::Get().ResetAll("Done");
+        Platform::Shutdown();
+    }
+    void SetUp() override {
+        if (!ok) GTEST_SKIP() << "no GL context: " << why;
+        Engine::Get().ResetAll("Test");
+        RenderSettings::Reset();
+    }
+    Shot Draw() {
+        Platform::PumpEvents();
+        Engine::Get().Frame(1.0f / 60.0f);
+        Shot s;
+        EXPECT_TRUE(RenderSystem::Get().ReadPixels(s.w, s.h, s.px));
+        Platform::Present();
+        return s;
+    }
+    Camera* MakeCamera(Color background) {
+        auto* go = GameObject::Create("Cam");
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = Camera::ClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        RenderSettings::fog = false;
+        return cam;
+    }
+    GameObject* Box(Vector3 at, std::shared_ptr<Material> m) {
+        auto* go = GameObject::Create("Box");
+        go->transform().localPosition = at;
+        go->AddComponent<MeshRenderer>(Mesh::Box(Vector3(1.5f)), m);
+        return go;
+    }
+    Canvas* MakeCanvas() { return GameObject::Create("Canvas")->AddComponent<Canvas>(); }
+    template <class T>
+    T* Element(Canvas* c, Vector2 anchor, Vector2 size, Vector2 pos) {
+        auto* go = GameObject::Create("E", c->transform());
+        go->AddComponent<RectTransform>()->Anchor(anchor, size, pos);
+        return go->AddComponent<T>();
+    }
+};
+
+TEST_F(RenderDisplay, BoxTextAndHalfImageLandWhereExpected) {
+    MakeCamera(Color::black());
+    Box({-1.6f, 0, 6}, Material::Create(Color::red(), Material::Shader::Unlit));
+    Box({1.6f, 0, 6}, Material::Create(Color::green(), Material::Shader::Unlit));
+    Canvas* c = MakeCanvas();
+    // Top-right quarter of a 1920x1080 canvas: a blue image filled halfway from the left.
+    auto* img = Element<Image>(c, {1, 1}, {600, 300}, {0, 0});
+    img->color = Color::blue();
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->fillAmount = 0.5f;
+    auto* text = Element<Text>(c, {0, 0}, {900, 200}, {0, 0});
+    text->text = "HELLO";
+    text->fontSize = 150;
+    text->fontStyle = Font::Style::Bold;
+    text->color = Color::white();
+
+    Shot s = Draw();
+    ASSERT_EQ(s.w, 320);
+    auto red = [](Color p) { return Near(p, Color::red()); };
+    auto green = [](Color p) { return Near(p, Color::green()); };
+    auto blue = [](Color p) { return Near(p, Color::blue()); };
+    auto white = [](Color p) { return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f; };
+    // +X is on the right of the view.
+    EXPECT_GT(s.Share(75, 100, 120, 140, red), 0.9f);
+    EXPECT_GT(s.Share(200, 100, 245, 140, green), 0.9f);
+    EXPECT_EQ(s.Share(160, 0, 320, 240, red), 0.0f);
+    // The image covers x 187..320, y 0..67 on screen; only its left half is filled.
+    EXPECT_GT(s.Share(192, 5, 248, 60, blue), 0.95f);
+    EXPECT_LT(s.Share(258, 5, 315, 60, blue), 0.02f);
+    // The text sits in the lower-left corner, covering part of it.
+    float inked = s.Share(0, 190, 150, 240, white);
+    EXPECT_GT(inked, 0.08f);
+    EXPECT_LT(inked, 0.8f);
+    EXPECT_EQ(s.Share(0, 0, 160, 90, white), 0.0f);
+}
+
+TEST_F(RenderDisplay, LightFallsOnTheFaceTowardTheCamera) {
+    MakeCamera(Color::black());
+    RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color::black();
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->color = Color::white();
+    sun->transform()->localRotation = Euler(0, 0, 0);  // shining along +Z, away from the camera
+    Box({0, 0, 6}, Material::Create(Color::white()));
+    Shot s = Draw();
+    // The near face is fully lit; a wrong winding would show the unlit far face instead.
+    EXPECT_GT(s.Share(150, 110, 170, 130, [](Color p) { return p.r > 0.85f; }), 0.9f);
+}
+
+TEST_F(RenderDisplay, CameraRendersIntoATextureAnImageShows) {
+    MakeCamera(Color::black())->depth = 0;
+    auto rt = std::make_shared<RenderTexture>(64, 64);
+    Camera* mapCam = MakeCamera(Color{1, 0, 1, 1});
+    mapCam->targetTexture = rt;
+    Canvas* c = MakeCanvas();
+    auto* img = Element<Image>(c, {0, 0}, {540, 540}, {0, 0});
+    img->sprite = Sprite::Create(rt);
+    Shot s = Draw();
+    auto magenta = [](Color p) { return Near(p, {1, 0, 1, 1}); };
+    EXPECT_GT(s.Share(5, 160, 85, 235, magenta), 0.95f);
+    EXPECT_EQ(s.Share(200, 0, 320, 100, magenta), 0.0f);
+}
+
+TEST_F(RenderDisplay, ShowcaseDrawsSkyGroundAndHud) {
+    busway::content::RegisterShowcaseScene();
+    SceneManager::LoadScene("EngineShowcase");
+    for (int i = 0; i < 30; ++i) Draw();
+    Shot s = Draw();
+    auto skyish = [](Color p) { return p.b > p.r && p.b > 0.6f; };
+    auto grassy = [](Color p) { return p.g > p.r && p.g > p.b; };
+    EXPECT_GT(s.Share(120, 60, 200, 70, skyish), 0.5f);
+    EXPECT_GT(s.Share(0, 200, 320, 240, grassy), 0.2f);
+    if (const char* out = std::getenv("BUSWAY_SHOWCASE_PNG")) {
+        std::string err;
+        EXPECT_TRUE(SaveScreenshot(out, err)) << err;
+    }
+}
+
+}  // namespace
