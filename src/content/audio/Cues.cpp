@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -37,9 +38,15 @@ Signal Thunk(float fromHz, float toHz, float seconds, float amp, std::uint32_t s
     return s;
 }
 
-Signal Finish(Signal s, float peak = 0.85f) {
+// Peak-normalised, then held to a loudness ceiling so buzzy cues (alarms, sirens) sit level
+// with the rest on the shared effect channel.
+Signal Finish(Signal s, float peak = 0.85f, float maxRms = 0.26f) {
     FadeOut(s, std::min(0.01f, Seconds(s) * 0.2f));
     Normalize(s, peak);
+    double e = 0.0;
+    for (float x : s) e += double(x) * x;
+    const float rms = s.empty() ? 0.0f : float(std::sqrt(e / double(s.size())));
+    if (rms > maxRms) Gain(s, maxRms / rms);
     return s;
 }
 
@@ -110,7 +117,7 @@ Signal Horn(std::initializer_list<float> hz, std::initializer_list<std::pair<flo
     LowPass(s, 2400.0f);
     LowPass(s, 3200.0f);
     SoftClip(s, drive);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.85f, 0.32f);  // a horn may be the loudest thing around
 }
 
 Signal Splash() {
@@ -327,7 +334,7 @@ Signal ReverseLoop() {
     LowPass(b, 4000.0f);
     Mix(s, b);
     Truncate(s, 1.0f);
-    Normalize(s, 0.8f);
+    Normalize(s, 0.7f);
     return s;
 }
 
