@@ -2,6 +2,7 @@
 // Backend side of the physics components. Included only by engine sources.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <map>
 #include <memory>
@@ -94,6 +95,9 @@ struct PhysicsSystem::Impl {
     void Unregister(Collider* c);
     void Unregister(Rigidbody* rb);
 };
+
+// Exact ray tests: the default convex cast misses large boxes such as a flat road.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 // Collider behind a Bullet object and compound child index (null for none).
 Collider* ColliderOf(const btCollisionObject* o, int childIndex);

@@ -92,6 +92,25 @@ void PhysicsSystem::Impl::BuildShape(Collider* c, const Vector3& scaleIn) {
     in.mesh.reset();
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
         Vector3 h = glm::max(glm::abs(box->size()) * s * 0.5f, Vector3(0.005f));
+        if (in.mode == Collider::Internal::Mode::Static && std::max({h.x, h.y, h.z}) > 25.0f) {
+            // Ray tests against a huge convex box lose precision (wheels fall through a
+            // road slab); as twelve triangles it is exact.
+            static const int faces[] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+            in.meshVerts.clear();
+            for (int k = 0; k < 8; ++k) {
+                in.meshVerts.push_back(k & 1 ? h.x : -h.x);
+                in.meshVerts.push_back(k & 2 ? h.y : -h.y);
+                in.meshVerts.push_back(k & 4 ? h.z : -h.z);
+            }
+            in.meshIdx.assign(std::begin(faces), std::end(faces));
+            in.mesh = std::make_unique<btTriangleIndexVertexArray>(12, in.meshIdx.data(), int(3 * sizeof(int)), 8,
+                                                                   in.meshVerts.data(), int(3 * sizeof(btScalar)));
+            in.shape = std::make_unique<btBvhTriangleMeshShape>(in.mesh.get(), true);
+            in.shapeDirty = false;
+            in.placedScale = scaleIn;
+            return;
+        }
         in.shape = std::make_unique<btBoxShape>(ToBt(h));
         in.shape->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));
     } else if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
@@ -736,7 +755,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool all;
     std::vector<RaycastHit> hits;
     RayCollector(btVector3 f, btVector3 t, int m, QueryTriggerInteraction q, bool a)
-        : from(f), to(t), mask(m), triggers(q), all(a) {}
+        : from(f), to(t), mask(m), triggers(q), all(a) {
+        m_flags = kRayFlags;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btCollisionObject* o = r.m_collisionObject;

@@ -24,7 +24,7 @@ public:
     bool handbrake = false;      // held by the handbrake
 
     // The wheel's visual, spun and steered after every step (may be empty).
-    Ref<Transform> wheelModel;
+    Ref<GameObject> wheelModel;
 
     // Written by the vehicle each step.
     float motorForce = 0.0f;  // newtons at the contact
