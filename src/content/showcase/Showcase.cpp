@@ -25,7 +25,7 @@ using namespace engine;
 // One palette for the whole scene.
 namespace palette {
 const Color grass = Color::FromHex(0x7fb069);
-const Color grassDark = Color::FromHex(0x6a9c58);
+const Color grassDark = Color::FromHex(0x78a863);
 const Color asphalt = Color::FromHex(0x4a4e57);
 const Color kerb = Color::FromHex(0xd9d4c7);
 const Color marking = Color::FromHex(0xf4f1e8);
@@ -82,6 +82,9 @@ void BuildBus(Vector3 at, float yaw) {
         auto* l = GameObject::Create("Headlamp", t);
         l->transform().localPosition = {x, 1.0f, 5.52f};
         l->AddComponent<MeshRenderer>(Mesh::Box({0.4f, 0.22f, 0.05f}), lamp);
+        auto* flare = l->AddComponent<LensFlare>();
+        flare->brightness = 0.3f;
+        flare->ghosts = false;
     }
 }
 
@@ -126,7 +129,7 @@ void BuildHud() {
 
     // Title banner.
     GameObject* banner = UIObject("TitlePanel", canvas);
-    banner->GetComponent<RectTransform>()->Anchor({0.5f, 1.0f}, {980, 120}, {0, -40});
+    banner->GetComponent<RectTransform>()->Anchor({0.5f, 1.0f}, {820, 120}, {0, -40});
     auto* bimg = banner->AddComponent<Image>(palette::panel);
     bimg->sprite = rounded;
     bimg->type = Image::Type::Sliced;
@@ -170,7 +173,7 @@ void BuildHud() {
 
     // Settings card: slider and toggle.
     GameObject* card = UIObject("SettingsCard", canvas);
-    card->GetComponent<RectTransform>()->Anchor({0.0f, 1.0f}, {520, 230}, {50, -50});
+    card->GetComponent<RectTransform>()->Anchor({0.0f, 1.0f}, {460, 230}, {40, -40});
     auto* cimg = card->AddComponent<Image>(palette::panel);
     cimg->sprite = rounded;
     cimg->type = Image::Type::Sliced;
@@ -178,18 +181,21 @@ void BuildHud() {
     vol->GetComponent<RectTransform>()->Stretch({30, 20, 30, 24});
 
     GameObject* sliderGo = UIObject("VolumeSlider", &card->transform());
-    sliderGo->GetComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {460, 34}, {0, 10});
-    sliderGo->AddComponent<Image>(Color{1, 1, 1, 0.25f})->sprite = rounded;
+    sliderGo->GetComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {400, 30}, {0, 10});
+    auto* track = sliderGo->AddComponent<Image>(Color{1, 1, 1, 0.25f});
+    track->sprite = Sprite::Create(rounded->texture, {0, 0, 1, 1}, Vector4(15.0f));
+    track->type = Image::Type::Sliced;
     GameObject* sfill = UIObject("Fill", &sliderGo->transform());
     sfill->GetComponent<RectTransform>()->Stretch();
     auto* sfillImg = sfill->AddComponent<Image>(palette::accent);
-    sfillImg->sprite = rounded;
+    sfillImg->sprite = track->sprite;
+    sfillImg->type = Image::Type::Sliced;
     sfillImg->raycastTarget = false;
     GameObject* handle = UIObject("Handle", &sliderGo->transform());
     auto* hrt = handle->GetComponent<RectTransform>();
     hrt->anchorMin = {0, 0};
     hrt->anchorMax = {0, 1};
-    hrt->sizeDelta = {48, 24};
+    hrt->sizeDelta = {52, 22};
     auto* himg = handle->AddComponent<Image>(Color::white());
     himg->sprite = Sprite::Create(Texture2D::SoftCircle(64, 0.85f));
     himg->raycastTarget = false;
@@ -244,13 +250,15 @@ void Build() {
     GameObject::Create("EdgeLeft")->AddComponent<MeshRenderer>(Mesh::Ribbon(road, 0.18f, 1, 0.03f, -3.9f), edge);
     GameObject::Create("EdgeRight")->AddComponent<MeshRenderer>(Mesh::Ribbon(road, 0.18f, 1, 0.03f, 3.9f), edge);
 
-    BuildBus({road[8].x + 2.0f, 0, road[8].z}, 8);
+    BuildBus({road[8].x + 2.0f, 0, road[8].z}, 188);
 
     for (int i = 0; i < 26; ++i) {
         const Vector3& p = road[size_t(2 + i * 2)];
         float side = i % 2 ? 1.0f : -1.0f;
         float off = Random::Range(9.0f, 16.0f);
-        BuildTree({p.x + side * off, 0, p.z + Random::Range(-1.5f, 1.5f)}, Random::Range(0.8f, 1.3f), i % 3 ? palette::leaf1 : palette::leaf2);
+        Vector3 at(p.x + side * off, 0, p.z + Random::Range(-1.5f, 1.5f));
+        if (glm::length(at - Vector3(13, 0, -14)) < 14 || glm::length(at - Vector3(9, 0, 4)) < 5) continue;  // keep the view open
+        BuildTree(at, Random::Range(0.8f, 1.3f), i % 3 ? palette::leaf1 : palette::leaf2);
     }
     BuildHouse({-20, 0, 26}, 20);
     BuildHouse({18, 0, 58}, -15);

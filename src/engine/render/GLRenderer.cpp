@@ -548,6 +548,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
             };
             quad(f.pixel, f.size, f.color);
             quad(f.pixel, f.size * 0.35f, {1, 1, 1, f.color.a});
+            if (!f.ghosts) continue;
             Vector2 centre(p.vw * 0.5f, p.vh * 0.5f), axis = centre - f.pixel;
             const float ghosts[3][2] = {{0.6f, 0.12f}, {1.3f, 0.2f}, {1.7f, 0.08f}};
             for (auto& g : ghosts) quad(f.pixel + axis * g[0], f.size * g[1], {f.color.r, f.color.g * 0.9f, f.color.b * 0.7f, f.color.a * 0.25f});

@@ -48,6 +48,7 @@ struct CameraPass {
         Vector2 pixel;  // in the viewport, origin lower-left
         float size;
         Color color;
+        bool ghosts;
     };
     std::vector<Flare> flares;
 };

@@ -285,7 +285,7 @@ void RenderSystem::Prepare(bool draw) {
             float size = pass.vh * 0.12f * std::min(f->brightness, 3.0f);
             Color c = f->color;
             c.a = std::min(1.0f, 0.8f * f->brightness);
-            pass.flares.push_back({{(ndc.x * 0.5f + 0.5f) * pass.vw, (ndc.y * 0.5f + 0.5f) * pass.vh}, size, c});
+            pass.flares.push_back({{(ndc.x * 0.5f + 0.5f) * pass.vw, (ndc.y * 0.5f + 0.5f) * pass.vh}, size, c, f->ghosts});
         }
         if (draw) gl_->DrawCamera(pass, light);
     }

@@ -26,9 +26,11 @@ struct Shot {
         size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
         return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1};
     }
-    // Share of pixels in a region (top-left origin) that pass a test.
+    // Share of pixels in a region that pass a test. Regions are given on a 320x240 grid
+    // (origin top-left) whatever the window's size.
     template <class F>
-    float Share(int x0, int y0, int x1, int y1, F f) const {
+    float Share(int gx0, int gy0, int gx1, int gy1, F f) const {
+        int x0 = gx0 * w / 320, x1 = gx1 * w / 320, y0 = gy0 * h / 240, y1 = gy1 * h / 240;
         int n = 0, hit = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++n) hit += f(at(x, y)) ? 1 : 0;
@@ -46,8 +48,8 @@ protected:
     static inline std::string why;
     static void SetUpTestSuite() {
         Platform::Config c;
-        c.width = 320;
-        c.height = 240;
+        c.width = 1280;
+        c.height = 720;
         c.vsync = false;
         ok = Platform::Init(c, why);
     }
@@ -109,20 +111,20 @@ TEST_F(RenderDisplay, BoxTextAndHalfImageLandWhereExpected) {
     text->color = Color::white();
 
     Shot s = Draw();
-    ASSERT_EQ(s.w, 320);
+    ASSERT_EQ(s.w, 1280);
     auto red = [](Color p) { return Near(p, Color::red()); };
     auto green = [](Color p) { return Near(p, Color::green()); };
     auto blue = [](Color p) { return Near(p, Color::blue()); };
     auto white = [](Color p) { return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f; };
     // +X is on the right of the view.
-    EXPECT_GT(s.Share(75, 100, 120, 140, red), 0.9f);
-    EXPECT_GT(s.Share(200, 100, 245, 140, green), 0.9f);
+    EXPECT_GT(s.Share(95, 100, 130, 140, red), 0.9f);
+    EXPECT_GT(s.Share(190, 100, 225, 140, green), 0.9f);
     EXPECT_EQ(s.Share(160, 0, 320, 240, red), 0.0f);
-    // The image covers x 187..320, y 0..67 on screen; only its left half is filled.
-    EXPECT_GT(s.Share(192, 5, 248, 60, blue), 0.95f);
-    EXPECT_LT(s.Share(258, 5, 315, 60, blue), 0.02f);
+    // The image covers x 220..320, y 0..67 of the grid; only its left half is filled.
+    EXPECT_GT(s.Share(225, 5, 265, 60, blue), 0.95f);
+    EXPECT_LT(s.Share(275, 5, 315, 60, blue), 0.02f);
     // The text sits in the lower-left corner, covering part of it.
-    float inked = s.Share(0, 190, 150, 240, white);
+    float inked = s.Share(0, 198, 150, 240, white);
     EXPECT_GT(inked, 0.08f);
     EXPECT_LT(inked, 0.8f);
     EXPECT_EQ(s.Share(0, 0, 160, 90, white), 0.0f);
