@@ -53,6 +53,7 @@ struct Rigidbody::Internal {
     Quaternion syncedRot{1, 0, 0, 0};
     Vector3 preVelocity{0.0f};
     Vector3 pendingVelocity{0.0f}, pendingAngular{0.0f};
+    bool pendingSet = false;  // velocities set while out of the world
     bool gravityOn = true;
     float appliedDrag = -1.0f, appliedAngularDrag = -1.0f;
 };

@@ -290,6 +290,11 @@ void PhysicsSystem::Impl::RebuildBody(Rigidbody* rb) {
     in.appliedDrag = -1.0f;
     world.addRigidBody(in.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     in.inWorld = true;
+    if (in.pendingSet && !rb->isKinematic()) {
+        in.body->setLinearVelocity(ToBt(in.pendingVelocity));
+        in.body->setAngularVelocity(ToBt(in.pendingAngular));
+    }
+    in.pendingSet = false;
 }
 
 void PhysicsSystem::Impl::Reconcile() {
@@ -662,6 +667,7 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
     internal_->pendingVelocity = v;
+    if (!internal_->inWorld) internal_->pendingSet = true;
     if (internal_->body && !kinematic_) {
         internal_->body->setLinearVelocity(ToBt(v));
         internal_->body->activate(true);
@@ -676,6 +682,10 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     internal_->pendingAngular = w;
+    if (!internal_->inWorld) {
+        if (!internal_->pendingSet) internal_->pendingVelocity = velocity();
+        internal_->pendingSet = true;
+    }
     if (internal_->body && !kinematic_) {
         internal_->body->setAngularVelocity(ToBt(w));
         internal_->body->activate(true);

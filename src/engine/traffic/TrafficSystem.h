@@ -61,6 +61,8 @@ public:
 
     // Places a car on a lane at once (tests, scripted scenes). Returns null when none is free.
     TrafficCar* SpawnCar(int lane, int point, float speedKmh = 0.0f);
+    // Takes a car off the road (back to the pool).
+    void Despawn(TrafficCar* c);
     // Active cars.
     std::vector<TrafficCar*> cars() const;
     int activeCarCount() const;
@@ -68,13 +70,18 @@ public:
     // Called on every new car object so content can add its looks.
     std::function<void(GameObject* car)> decorate;
 
-    void Start() override;
+    // A square grid of two-way roads (n × n junctions, `spacing` apart), one lane each way,
+    // driving on the right. Handy for tests, benchmarks and as a starting map.
+    static std::vector<TrafficLane> GridLanes(int n, float spacing, float laneOffset = 2.0f, float speedLimit = 50.0f,
+                                              Vector3 origin = Vector3(0.0f));
+
+    void Awake() override;
     void OnDestroy() override;
     void FixedUpdate() override;
 
-    // Used by the cars.
-    struct LaneIndex;
-    float RemainingToStop(const TrafficCar& car, float lookAhead) const;
+    // Used by the cars: distance along the car's way to the first point it must not pass
+    // (a red stop line or a disabled waypoint), or a large number when there is none in reach.
+    float RemainingToStop(TrafficCar& car, float lookAhead, bool* isLight = nullptr);
     Vector3 LanePoint(int lane, int point) const { return lanes_[lane].points[point]; }
     std::mt19937& rng() { return rng_; }
     int PickNext(int lane);
@@ -84,7 +91,6 @@ private:
     void Recycle();
     bool TrySpawnSomewhere(Vector3 around);
     Vector3 Focus() const;
-    void Park(TrafficCar* c);
 
     std::vector<TrafficLane> lanes_;
     std::vector<std::vector<char>> disabled_;
@@ -93,6 +99,7 @@ private:
         bool red;
     };
     std::vector<StopLine> stopLines_;
+    std::vector<std::vector<char>> red_;
     std::vector<Ref<TrafficCar>> pool_;
     int density_ = 20;
     std::mt19937 rng_{20240611u};
@@ -112,13 +119,17 @@ public:
     bool active = false;
 
     float targetSpeed = 0.0f;  // km/h, last decision
+    float halfLength = 2.2f;
 
     VehicleController* vehicle() const;
     void Place(int lane, int point, float speedKmh);
     void FixedUpdate() override;
+    // Moves on to the next lane point (or lane); false when the road ends here.
+    bool Advance();
+    int EnsureNextLane();
 
 private:
-    void Advance();
+    float GapAhead() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/traffic/TrafficSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleFactory.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TrafficTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        VehicleController::activePlayerVehicle.reset();
+        auto* road = Make("Road");
+        road->transform().localPosition = {0, -0.5f, 0};
+        road->AddComponent<BoxCollider>()->SetSize({3000, 1, 3000});
+        traffic = Make("Traffic")->AddComponent<TrafficSystem>();
+    }
+    // One straight lane along +Z with a point every 10 m.
+    void StraightLane(float length = 600) {
+        TrafficLane lane;
+        for (float z = 0; z <= length; z += 10) lane.points.push_back({0, 0, z});
+        lane.speedLimit = 50;
+        traffic->SetLanes({lane});
+        traffic->recycle = false;
+    }
+    static float Z(TrafficCar* c) { return c->transform()->position().z; }
+    static float Gap(TrafficCar* back, float frontZ, float frontHalf) { return frontZ - frontHalf - (Z(back) + back->halfLength); }
+    TrafficSystem* traffic = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrafficTest, FollowerKeepsItsDistanceBehindWhatIsAhead) {
+    struct Case {
+        const char* ahead;
+        bool bus;
+    } cases[] = {{"slow car", false}, {"parked bus", true}};
+    for (auto& c : cases) {
+        SetUp();
+        StraightLane();
+        Frame();
+        float frontHalf = 0;
+        std::function<float()> frontZ;
+        VehicleController* bus = nullptr;
+        if (c.bus) {
+            bus = CreateVehicle(VehicleBlueprint::Bus(), {0, 0, 120})->GetComponent<VehicleController>();
+            VehicleController::activePlayerVehicle = bus;
+            frontHalf = 6.0f;
+            frontZ = [bus] { return bus->transform()->position().z; };
+        } else {
+            TrafficCar* lead = traffic->SpawnCar(0, 6, 20);
+            lead->cruiseFactor = 0.5f;
+            frontHalf = lead->halfLength;
+            frontZ = [lead] { return Z(lead); };
+        }
+        TrafficCar* back = traffic->SpawnCar(0, 0, 40);
+        ASSERT_NE(back, nullptr);
+        back->cruiseFactor = 1.0f;
+        float closest = 1e9f;
+        for (int i = 0; i < 40 * 10; ++i) {
+            Advance(0.1f);
+            closest = std::min(closest, Gap(back, frontZ(), frontHalf));
+        }
+        EXPECT_GT(closest, 3.0f) << c.ahead << ": never runs into it";
+        EXPECT_LT(Gap(back, frontZ(), frontHalf), 25.0f) << c.ahead << ": but closes up";
+        if (c.bus) EXPECT_LT(back->vehicle()->speed, 1.0f) << "waits behind the bus";
+        else EXPECT_NEAR(back->vehicle()->speed, 25.0f, 4.0f) << "follows at the leader's pace";
+        EXPECT_NEAR(back->transform()->position().x, 0.0f, 0.5f) << c.ahead << ": stays in lane";
+        TearDown();
+    }
+}
+
+TEST_F(TrafficTest, StopsAtARedLineAndGoesOnGreen) {
+    StraightLane();
+    int line = traffic->AddStopLine(0, 15);  // z = 150
+    traffic->SetStopLineRed(line, true);
+    Frame();
+    TrafficCar* car = traffic->SpawnCar(0, 2, 40);
+    Advance(30);
+    float front = Z(car) + car->halfLength;
+    EXPECT_LT(car->vehicle()->speed, 0.5f);
+    EXPECT_LT(front, 150.0f);
+    EXPECT_GT(front, 140.0f) << "stops at the line, not far before it";
+    traffic->SetStopLineRed(line, false);
+    Advance(10);
+    EXPECT_GT(Z(car), 170.0f);
+    EXPECT_GT(car->vehicle()->speed, 20.0f);
+}
+
+TEST_F(TrafficTest, TurnsAtJunctionsAndStaysOnItsLanes) {
+    traffic->SetLanes(TrafficSystem::GridLanes(3, 100));
+    traffic->recycle = false;
+    Frame();
+    TrafficCar* car = traffic->SpawnCar(0, 0, 30);
+    int lanesSeen = 1, lastLane = car->lane;
+    float worst = 0;
+    for (int i = 0; i < 600; ++i) {
+        Advance(0.1f);
+        if (car->lane != lastLane) {
+            ++lanesSeen;
+            lastLane = car->lane;
+        }
+        // Distance to the nearest lane polyline (junction boxes included by their corner points).
+        Vector3 p = car->transform()->position();
+        float best = 1e9f;
+        for (auto& l : traffic->lanes())
+            for (size_t k = 0; k + 1 < l.points.size(); ++k) {
+                Vector3 a = l.points[k], b = l.points[k + 1], ab = b - a;
+                float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+                best = std::min(best, glm::length(Vector3(p.x, 0, p.z) - (a + ab * t)));
+            }
+        worst = std::max(worst, best);
+    }
+    EXPECT_GE(lanesSeen, 4) << "drove on through several junctions";
+    EXPECT_TRUE(car->active);
+    EXPECT_LT(worst, 9.0f) << "never wanders off the roads";
+}
+
+TEST_F(TrafficTest, DensitySetsHowManyCarsAreAroundThePlayer) {
+    traffic->SetLanes(TrafficSystem::GridLanes(6, 100, 2.0f, 50.0f, {-250, 0, -250}));
+    std::map<int, int> counts;
+    for (int d : {5, 20}) {
+        traffic->SetDensity(d);
+        Advance(8);
+        counts[d] = traffic->activeCarCount();
+    }
+    EXPECT_EQ(counts[5], 5 * traffic->carsPerDensity);
+    EXPECT_GT(counts[20], 2 * counts[5]);
+    traffic->SetDensity(5);
+    Advance(5);
+    EXPECT_LT(traffic->activeCarCount(), counts[20]) << "lowering the density thins the traffic";
+    for (TrafficCar* c : traffic->cars()) {
+        EXPECT_EQ(c->gameObject()->tag, "Traffic");
+        EXPECT_NE(c->GetComponent<Collider>(), nullptr);
+        float d = std::hypot(c->transform()->position().x, c->transform()->position().z);
+        EXPECT_LT(d, traffic->despawnDistance + 1);
+    }
+}
+
+TEST_F(TrafficTest, DisabledRadiusStaysEmptyUntilEnabled) {
+    traffic->SetLanes(TrafficSystem::GridLanes(6, 100, 2.0f, 50.0f, {-250, 0, -250}));
+    traffic->minSpawnDistance = 0;  // spawn everywhere, right up to the zone
+    traffic->SetDensity(20);
+    Advance(5);
+    Vector3 zone{50, 0, 50};
+    const float r = 100;
+    traffic->DisableWaypointsInRadius(zone, r);
+    traffic->ClearTrafficInRadius(zone, r);
+    auto inside = [&] {
+        int n = 0;
+        for (TrafficCar* c : traffic->cars()) {
+            Vector3 p = c->transform()->position();
+            if (std::hypot(p.x - zone.x, p.z - zone.z) < r - 3) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(inside(), 0);
+    int worst = 0;
+    for (int i = 0; i < 40; ++i) {
+        Advance(1);
+        worst = std::max(worst, inside());
+    }
+    EXPECT_EQ(worst, 0) << "no car drove or appeared inside";
+    EXPECT_GT(traffic->activeCarCount(), 20) << "the rest of the map still has traffic";
+    traffic->EnableAllWaypoints();
+    for (int i = 0; i < 60 && inside() == 0; ++i) Advance(1);
+    EXPECT_GT(inside(), 0) << "traffic resumes";
+}
