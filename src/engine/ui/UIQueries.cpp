@@ -63,11 +63,10 @@ std::string Tap(GameObject* go) {
     Vector3 c = l.toPixels * Vector3(l.rect.center(), 1.0f);
     Vector2 screen(c.x, Input::screenSize().y - c.y);
     UISystem& ui = UISystem::Get();
-    GameObject* hit = UISystem::HandlerTarget(ui.Raycast(screen));
-    if (hit != go) {
-        if (!hit) return "button " + path + " cannot be reached at its centre (off screen or no raycast target)";
-        return "button " + path + " is covered by " + PathOf(hit);
-    }
+    GameObject* hit = ui.Raycast(screen);
+    if (!hit) return "button " + path + " cannot be reached at its centre (off screen or no raycast target)";
+    GameObject* target = UISystem::HandlerTarget(hit);
+    if (target != go) return "button " + path + " is covered by " + PathOf(target ? target : hit);
     ui.PointerDown(kScriptPointer, screen);
     ui.PointerUp(kScriptPointer, screen);
     return "";

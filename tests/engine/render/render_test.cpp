@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Every triangle of a closed, convex-ish mesh faces away from its centre (clockwise seen from
+// outside, which is what the renderer culls by).
+TEST(MeshBuilders, TrianglesFaceOutwardAndBoundsFit) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        Vector3 extents;
+    };
+    const Case cases[] = {
+        {"box", Mesh::Box({2, 4, 6}), {1, 2, 3}},
+        {"cylinder", Mesh::Cylinder(0.5f, 3.0f, 12), {0.5f, 1.5f, 0.5f}},
+        {"capsule", Mesh::Capsule(0.5f, 3.0f, 12), {0.5f, 1.5f, 0.5f}},
+        {"sphere", Mesh::Sphere(1.0f, 10), {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = *c.mesh;
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        int inward = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], d = m.vertices[m.indices[i + 2]];
+            Vector3 n = glm::cross(b - a, d - a);
+            if (glm::length(n) < 1e-6f) continue;  // pole slivers
+            if (glm::dot(n, (a + b + d) / 3.0f) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds().extents()[k], c.extents[k], 0.06f);  // low-poly facets
+    }
+}
+
+TEST(MeshBuilders, RibbonRunsAlongTheLineWithItsWidthAndLength) {
+    // A road going +Z: its right edge is at +X in the left-handed world.
+    auto m = Mesh::Ribbon({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, 4.0f, 5.0f, 0.1f, 1.0f);
+    EXPECT_NEAR(m->bounds().min.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(m->bounds().max.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(m->bounds().min.y, 0.1f, 1e-4f);
+    float maxV = 0;
+    for (auto& uv : m->uv) maxV = std::max(maxV, uv.y);
+    EXPECT_NEAR(maxV, 4.0f, 1e-4f);  // 20 units of length at 5 per repeat
+    for (size_t i = 0; i < m->indices.size(); i += 3) {
+        Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], c = m->vertices[m->indices[i + 2]];
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0);  // faces up
+    }
+    // Dashes of 3 with gaps of 2 keep their rhythm across the joint: 0-3, 5-8, 10-13, 15-18.
+    auto d = Mesh::DashedRibbon({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, 0.2f, 3.0f, 2.0f);
+    EXPECT_EQ(d->indices.size(), 4u * 6u);
+    auto odd = Mesh::DashedRibbon({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}}, 0.2f, 3.0f, 2.0f);
+    EXPECT_NEAR(odd->bounds().max.z, 8.0f, 1e-4f);  // 0-3, 5-8
+    EXPECT_EQ(odd->indices.size(), 2u * 6u);
+}
+
+class RenderHeadless : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Input::Reset();
+        Input::SetScreenSize(1280, 720);
+    }
+    void TearDown() override {
+        RenderSystem::Get().prepareWhenHeadless = false;
+        SceneFixture::TearDown();
+    }
+    Camera* MakeCamera(const std::string& name, Vector3 at) {
+        auto* go = Make(name);
+        go->transform().localPosition = at;
+        return go->AddComponent<Camera>();
+    }
+};
+
+TEST_F(RenderHeadless, CameraProjectsLeftHandedAndPrefersTheTaggedMain) {
+    Camera* a = MakeCamera("A", {0, 0, 0});
+    Camera* b = MakeCamera("B", {0, 0, 0});
+    Frame();
+    EXPECT_EQ(Camera::main(), a);
+    b->gameObject()->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), b);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), a);
+
+    Vector3 right = a->WorldToScreenPoint({2, 0, 10});
+    Vector3 up = a->WorldToScreenPoint({0, 2, 10});
+    EXPECT_GT(right.x, 640);
+    EXPECT_NEAR(right.y, 360, 0.5f);
+    EXPECT_LT(up.y, 360);  // screen y grows downwards
+    EXPECT_NEAR(right.z, 10, 1e-3f);
+    Vector3 o, dir;
+    a->ScreenPointToRay({right.x, right.y}, o, dir);
+    EXPECT_NEAR(glm::dot(dir, glm::normalize(Vector3(2, 0, 10))), 1.0f, 1e-4f);
+}
+
+TEST_F(RenderHeadless, CullsWhatTheCameraCannotSeeAndSkipsHidden) {
+    MakeCamera("Cam", {0, 0, 0})->farClipPlane = 100;
+    auto mesh = Mesh::Box();
+    auto mat = Material::Create(Color::red());
+    auto place = [&](Vector3 p) {
+        auto* go = Make("Box");
+        go->transform().localPosition = p;
+        go->AddComponent<MeshRenderer>(mesh, mat);
+        return go;
+    };
+    place({0, 0, 10});             // ahead
+    place({0, 0, -10});            // behind
+    place({0, 0, 150});            // past the far plane
+    place({60, 0, 10});            // far off to the side
+    place({0, 0, 20})->SetActive(false);
+    RenderSystem::Get().prepareWhenHeadless = true;
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().stats().renderersVisible, 1);
+    EXPECT_EQ(RenderSystem::Get().stats().renderersCulled, 3);
+    std::string err;
+    EXPECT_FALSE(SaveScreenshot("/tmp/never.png", err));
+    EXPECT_EQ(err, "no window in headless mode");
+}
+
+TEST_F(RenderHeadless, ParticlesEmitOverTimeAndStopCleanly) {
+    auto* ps = Make("Smoke")->AddComponent<ParticleSystem>();
+    ps->emissionRate = 50;
+    ps->startLifetime = 1.0f;
+    Frame();
+    EXPECT_TRUE(ps->isPlaying());
+    Advance(0.5f);
+    EXPECT_NEAR(ps->particleCount(), 25, 3);
+    Advance(1.0f);
+    // Steady state: a second's worth, give or take the lifetime spread.
+    EXPECT_GE(ps->particleCount(), 38);
+    EXPECT_LE(ps->particleCount(), 52);
+    ps->Stop();
+    Advance(1.1f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Play();
+    Advance(0.2f);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->Clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(RenderHeadless, LinePointsCanBeSetAllAtOnceOrOneByOne) {
+    auto* go = Make("Path");
+    go->transform().localPosition = {10, 0, 0};
+    auto* lr = go->AddComponent<LineRenderer>();
+    lr->SetPositions({{0, 0, 0}, {0, 0, 5}});
+    lr->SetPositionCount(3);
+    lr->SetPosition(2, {1, 0, 9});
+    lr->SetPosition(7, {9, 9, 9});  // out of range: ignored
+    ASSERT_EQ(lr->positionCount(), 3);
+    EXPECT_EQ(lr->GetPosition(2), Vector3(1, 0, 9));
+    lr->useWorldSpace = false;
+    EXPECT_EQ(lr->WorldPositions()[2], Vector3(11, 0, 9));
+}
+
+}  // namespace
