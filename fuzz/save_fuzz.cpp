@@ -1,5 +1,6 @@
 // Any bytes as SaveFile.json: LoadGame() must leave a record that verifies, the same in memory
-// and on disk. A crash, a sanitizer report, a hang or a failed check below is a finding.
+// and on disk, and that still saves and loads back. A crash, a sanitizer report, a hang or a
+// failed check below is a finding.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -77,5 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SaveData before = *SaveData::Instance;
     SaveLoadManager::LoadGame();
     if (!(*SaveData::Instance == before)) Finding("loading the file just left changed the record");
+
+    // The game saves right after every change: whatever was loaded must save and load back.
+    SaveLoadManager::SaveGame();
+    if (!SaveLoadManager::VerifySaveFile(reason)) Finding("the record loaded does not save: " + reason);
+    SaveLoadManager::LoadGame();
+    if (!(*SaveData::Instance == before)) Finding("the record loaded changed on its way through a save");
     return 0;
 }
