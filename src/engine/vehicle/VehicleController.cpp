@@ -152,14 +152,26 @@ Routine VehicleController::ChangeGear(int gear) {
 }
 
 void VehicleController::SetScriptedInput(float throttle, float brake, float steer, float seconds) {
-    scriptThrottle_ = Mathf::Clamp01(throttle);
-    scriptBrake_ = Mathf::Clamp01(brake);
-    scriptSteer_ = Mathf::Clamp(steer, -1.0f, 1.0f);
-    scriptedUntil_ = Time::time + double(std::max(0.0f, seconds));
+    HoldInput(Control::Gas, throttle, seconds);
+    HoldInput(Control::Brake, brake, seconds);
+    HoldInput(Control::Steer, steer, seconds);
 }
 
-void VehicleController::ClearScriptedInput() { scriptedUntil_ = -1.0; }
-bool VehicleController::hasScriptedInput() const { return Time::time < scriptedUntil_; }
+void VehicleController::HoldInput(Control c, float value, float seconds) {
+    int i = int(c);
+    holdValue_[i] = c == Control::Steer ? Mathf::Clamp(value, -1.0f, 1.0f) : Mathf::Clamp01(value);
+    holdUntil_[i] = Time::time + double(std::max(0.0f, seconds));
+}
+
+void VehicleController::ClearScriptedInput() {
+    for (double& u : holdUntil_) u = -1.0;
+}
+
+bool VehicleController::hasScriptedInput() const {
+    for (double u : holdUntil_)
+        if (Time::time < u) return true;
+    return false;
+}
 
 void VehicleController::ReadPlayerInput() {
     float t = 0, b = 0, s = 0, h = 0;
@@ -187,7 +199,7 @@ void VehicleController::ReadPlayerInput() {
 
 void VehicleController::Update() {
     if (Rigidbody* rb = rigid()) speed = PlanarSpeed(rb->velocity(), transform()->up());
-    if (!externalController && !hasScriptedInput() && activePlayerVehicle.get() == this) ReadPlayerInput();
+    if (!externalController && activePlayerVehicle.get() == this) ReadPlayerInput();
 
     // Visual wheels follow the simulated ones.
     auto* v = internal_->vehicle.get();
@@ -247,13 +259,10 @@ void VehicleController::Drive(float dt) {
     float fwd = glm::dot(vel, transform()->forward());
     speed = PlanarSpeed(vel, transform()->up());
 
-    float t = throttleInput, b = brakeInput, s = steerInput, h = handbrakeInput;
-    if (hasScriptedInput()) {
-        t = scriptThrottle_;
-        b = scriptBrake_;
-        s = scriptSteer_;
-        h = 0;
-    }
+    float in[3] = {throttleInput, brakeInput, steerInput};
+    for (int i = 0; i < 3; ++i)
+        if (Time::time < holdUntil_[i]) in[i] = holdValue_[i];
+    float t = in[0], b = in[1], s = in[2], h = handbrakeInput;
     bool fuelled = !useFuel || fuelTank > 0.0f;
     bool powered = engineRunning && canControl && fuelled;
     if (!canControl) {

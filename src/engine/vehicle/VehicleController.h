@@ -100,6 +100,9 @@ public:
 
     // Holds the given inputs for `seconds` (scripts, bots), overriding the player's controls.
     void SetScriptedInput(float throttle, float brake, float steer, float seconds);
+    // Holds one control only; the others stay with the player. Steer is -1 left .. 1 right.
+    enum class Control { Gas, Brake, Steer };
+    void HoldInput(Control c, float value, float seconds);
     void ClearScriptedInput();
     bool hasScriptedInput() const;
 
@@ -125,8 +128,8 @@ private:
 
     std::unique_ptr<Internal> internal_;
     std::vector<WheelCollider*> wheels_;
-    double scriptedUntil_ = -1.0;
-    float scriptThrottle_ = 0, scriptBrake_ = 0, scriptSteer_ = 0;
+    double holdUntil_[3] = {-1.0, -1.0, -1.0};
+    float holdValue_[3] = {0, 0, 0};
     float steerAngle_ = 0.0f;
     float load_ = 0.0f;
     int gearTarget_ = 0;

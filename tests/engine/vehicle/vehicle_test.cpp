@@ -236,3 +236,17 @@ TEST_F(VehicleTest, CameraModesPlaceTheView) {
     cam->SetFarClipPlane(500);
     EXPECT_EQ(cam->farClipPlane(), 500.0f);
 }
+
+TEST_F(VehicleTest, HeldControlCombinesWithThePlayersKeysAndRunsOut) {
+    bus->HoldInput(VehicleController::Control::Gas, 1, 4);
+    Input::SimulateKey(Key::D, true);  // the player steers meanwhile
+    Advance(4.0f);
+    EXPECT_GT(bus->speed, 10.0f);
+    EXPECT_GT(bus->transform()->position().x, 0.3f);
+    Input::SimulateKey(Key::D, false);
+    float v = bus->speed;
+    Advance(2.0f);
+    EXPECT_FALSE(bus->hasScriptedInput());
+    EXPECT_LT(bus->speed, v) << "the hold ran out: no more gas";
+    Input::Reset();
+}
