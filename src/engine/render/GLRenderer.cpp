@@ -56,7 +56,10 @@ void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // Cofactors: the inverse-transpose up to scale, so non-uniform scale keeps normals right.
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vNormal = cof * aNormal;
     vUV = aUV * uUVST.xy + uUVST.zw;
     vColor = aColor;
     gl_Position = uViewProj * w;
