@@ -1,8 +1,12 @@
 #include "app/Bindings.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/data/FileIO.h"
+#include "engine/data/Json.h"
+#include "game/state/SaveLoadManager.h"
 
 namespace busway::app {
 
@@ -13,6 +17,36 @@ std::string Fmt(double v) {
     return b;
 }
 }  // namespace
+
+// save.<member path>: what the save file on disk holds, e.g. save.busDatas.0.unlocked.
+std::optional<std::string> SaveQuery(const std::string& path) {
+    std::string text, err;
+    if (!engine::ReadFile(SaveLoadManager::SaveFilePath(), text, err)) return std::string("missing");
+    engine::Json j = engine::Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::string("unreadable");
+    const engine::Json* cur = &j;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t dot = path.find('.', pos);
+        std::string key = path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+        if (cur->is_object()) {
+            auto it = cur->find(key);
+            if (it == cur->end()) return std::string("missing");
+            cur = &*it;
+        } else if (cur->is_array()) {
+            char* end = nullptr;
+            long i = std::strtol(key.c_str(), &end, 10);
+            if (key.empty() || *end || i < 0 || size_t(i) >= cur->size()) return std::string("missing");
+            cur = &(*cur)[size_t(i)];
+        } else {
+            return std::string("missing");
+        }
+        if (dot == std::string::npos) break;
+        pos = dot + 1;
+    }
+    if (cur->is_string()) return cur->get<std::string>();
+    return cur->dump();
+}
 
 std::string FirstScene() { return engine::SceneManager::Exists("SplashScreen") ? "SplashScreen" : "Empty"; }
 
@@ -28,6 +62,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (!rest.empty()) return std::nullopt;
         return Fmt(Time::time);
     });
+    host.RegisterQuery("save.", SaveQuery);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");
