@@ -1,0 +1,60 @@
+#include "app/SaveTool.h"
+
+#include <iostream>
+
+#include "engine/data/FileIO.h"
+#include "game/state/SaveLoadManager.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: busway save path|show|check|reset\n"
+    "  path   print the save file's full path\n"
+    "  show   load the save as the game does (which may create or reset it), then print it\n"
+    "  check  exit 0 if the file exists and its hash verifies, 1 otherwise; changes nothing\n"
+    "  reset  reset the save to default values (nothing happens without a file)\n";
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args) {
+    using busway::SaveLoadManager;
+    if (args.size() != 1) {
+        std::cerr << (args.empty() ? "busway save: missing subcommand\n" : "busway save: too many arguments\n")
+                  << kUsage;
+        return 2;
+    }
+    const std::string& cmd = args[0];
+    const std::string path = SaveLoadManager::SaveFilePath();
+
+    if (cmd == "path") {
+        std::cout << path << '\n';
+        return 0;
+    }
+    if (cmd == "show") {
+        SaveLoadManager::LoadGame();
+        std::string text, error;
+        if (!engine::ReadFile(path, text, error)) {
+            std::cerr << "busway save: cannot read " << path << ": " << error << '\n';
+            return 1;
+        }
+        std::cout << text;
+        return 0;
+    }
+    if (cmd == "check") {
+        std::string reason;
+        if (SaveLoadManager::VerifySaveFile(reason)) {
+            std::cout << path << ": ok\n";
+            return 0;
+        }
+        std::cout << path << ": " << reason << '\n';
+        return 1;
+    }
+    if (cmd == "reset") {
+        bool existed = engine::FileExists(path);
+        SaveLoadManager::ResetSavedGame();
+        std::cout << (existed ? "reset to default values: " : "no save file, nothing to reset: ") << path << '\n';
+        return 0;
+    }
+    std::cerr << "busway save: unknown subcommand '" << cmd << "'\n" << kUsage;
+    return 2;
+}

@@ -1,0 +1,150 @@
+#include "engine/data/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason(int err) { return std::system_category().message(err); }
+
+bool Fail(std::string& error, const std::string& what, int err) {
+    error = what + ": " + Reason(err);
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Opens a fresh temp file beside the target. Created with 0666 so the umask applies as it would
+// to a plain file (mkstemp would make it 0600).
+int OpenTemp(const fs::path& target, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path p = target;
+        p += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            tempPath = p.string();
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(error, "open", errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return Fail(error, "stat", err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Fail(error, "read", EISDIR);
+    }
+    std::string text;
+    if (st.st_size > 0) text.reserve(size_t(st.st_size));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return Fail(error, "read", err);
+        }
+        if (n == 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    out = std::move(text);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string& error) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    std::string temp;
+    int fd = OpenTemp(target, temp);
+    if (fd < 0) return Fail(error, "create temp file in " + folder.string(), errno);
+
+    auto abandon = [&](const std::string& what, int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(error, what, err);
+    };
+    if (!WriteAll(fd, data)) return abandon("write", errno);
+    if (::fsync(fd) != 0) return abandon("fsync", errno);
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, "close", err);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, "rename over target", err);
+    }
+    // Without this the rename itself may be lost on power failure.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return Fail(error, "open folder for fsync", errno);
+    int rc = ::fsync(dirFd);
+    int err = errno;
+    ::close(dirFd);
+    // Some file systems cannot sync a folder; the rename has happened all the same.
+    if (rc != 0 && err != EINVAL && err != EROFS) return Fail(error, "fsync folder", err);
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool RemoveFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) return Fail(error, "remove", EISDIR);
+    if (!fs::remove(path, ec)) {
+        if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        error = "remove: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool MoveFile(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        error = "rename: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "save_fixture.h"
+
+namespace busway::testing {
+namespace {
+
+using engine::Json;
+using Level = engine::Debug::Level;
+
+class SaveFaultsTest : public SaveFixture {
+protected:
+    std::string CorruptPath() const { return FilePath() + ".corrupt"; }
+};
+
+TEST_F(SaveFaultsTest, SaveIsNeverSeenHalfWritten) {
+    *SaveData::Instance = Progress();
+    SaveData::Instance->busDatas.assign(12, Progress().busDatas[0]);  // a bigger file, a wider window
+    for (int i = 0; i < 3; ++i) SaveLoadManager::SaveGame();
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"SaveFile.json"});
+
+    // A writer saving in a loop is read while it runs and then killed; every read and the file it
+    // leaves behind must be a whole record that verifies.
+    for (int round = 0; round < 10; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int coins = 0;; ++coins) {
+                SaveData::Instance->UserCoins = coins;
+                SaveLoadManager::SaveGame();
+            }
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + 7 * round);
+        std::string reason;
+        bool whole = true;
+        while (whole && std::chrono::steady_clock::now() < until) whole = SaveLoadManager::VerifySaveFile(reason);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(whole) << "read while saving in round " << round << ": " << reason;
+        EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << "after kill in round " << round << ": " << reason;
+    }
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<std::string(Json valid)> content;
+};
+
+std::vector<CorruptCase> CorruptCases() {
+    auto with = [](std::function<void(Json&)> edit) {
+        return [edit](Json j) {
+            edit(j);
+            return j.dump(2);
+        };
+    };
+    return {
+        {"cut off mid-way", [](Json j) { std::string t = j.dump(2); return t.substr(0, t.size() / 2); }},
+        {"empty file", [](Json) { return std::string(); }},
+        {"not an object", [](Json) { return std::string("[1, 2]"); }},
+        {"string where an int belongs", with([](Json& j) { j["UserCoins"] = "abc"; })},
+        {"int above int32", with([](Json& j) { j["UserCoins"] = 3000000000u; })},
+        {"int below int32", with([](Json& j) { j["courtesyLevelUnlocked"] = -3000000000ll; })},
+        {"fraction where an int belongs", with([](Json& j) { j["currentBus"] = 1.5; })},
+        {"null where a string belongs", with([](Json& j) { j["profileName"] = nullptr; })},
+        {"number in a bool list", with([](Json& j) { j["isPlayerUnlocked"][1] = 1; })},
+        {"busDatas not an array", with([](Json& j) { j["busDatas"] = Json::object(); })},
+        {"bus entry not an object", with([](Json& j) { j["busDatas"][1] = 5; })},
+        {"bus member of the wrong type", with([](Json& j) { j["busDatas"][0]["engine"] = "fast"; })},
+        {"bus float beyond float range", with([](Json& j) { j["busDatas"][0]["brakes"] = 1e300; })},
+    };
+}
+
+TEST_F(SaveFaultsTest, UnreadableFileIsKeptAsideAndDefaultsWritten) {
+    SaveProgress();
+    const Json valid = ReadJson();
+    // One after another in the same folder, so each .corrupt also replaces the one before it.
+    for (const CorruptCase& c : CorruptCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = c.content(valid);
+        WriteText(FilePath(), bad);
+        *SaveData::Instance = Progress();
+        const size_t mark = LogMark();
+
+        SaveLoadManager::LoadGame();
+
+        EXPECT_EQ(ReadText(CorruptPath()), bad);
+        EXPECT_EQ(Logged(Level::Error, "Unreadable Save File Kept Aside</color>" + CorruptPath(), mark), 1);
+        SaveData expected;
+        expected.hashedSaveData = SaveData::Instance->hashedSaveData;
+        EXPECT_EQ(*SaveData::Instance, expected);
+        std::string reason;
+        EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+        EXPECT_EQ(ReadJson()["UserCoins"], 1500);
+    }
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"SaveFile.json", "SaveFile.json.corrupt"}));
+}
+
+TEST_F(SaveFaultsTest, UnreadableFileThatCannotBeKeptAsideIsLeftAlone) {
+    SaveProgress();
+    Json j = ReadJson();
+    j["UserCoins"] = 5;               // valid, read before the fault
+    j["busDatas"] = Json::object();  // the fault
+    const std::string bad = j.dump(2);
+    WriteText(FilePath(), bad);
+    fs::create_directories(CorruptPath() + "/occupied");
+    SaveData::Instance->UserCoins = 777;
+
+    SaveLoadManager::LoadGame();
+
+    EXPECT_EQ(ReadText(FilePath()), bad);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 777);  // not 5: nothing half-applied; not 1500: not reset
+    EXPECT_EQ(SaveData::Instance->busDatas.size(), 2u);
+    EXPECT_EQ(Logged(Level::Error, "Could Not Keep Unreadable Save File</color>" + FilePath()), 1);
+}
+
+TEST_F(SaveFaultsTest, FolderInPlaceOfFileIsLoggedAndRecordKeptUntilItClears) {
+    fs::create_directory(FilePath());
+    SaveData::Instance->UserCoins = 4242;
+
+    SaveLoadManager::LoadGame();
+    EXPECT_EQ(Logged(Level::Error, "Could Not Read Save File</color>" + FilePath()), 1);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 4242);
+    EXPECT_TRUE(fs::is_directory(FilePath()));
+
+    SaveLoadManager::SaveGame();
+    EXPECT_EQ(Logged(Level::Error, "Could Not Write Save File</color>" + FilePath()), 1);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 4242);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"SaveFile.json"});  // no temp file left behind
+    std::string reason;
+    EXPECT_FALSE(SaveLoadManager::VerifySaveFile(reason));
+
+    fs::remove(FilePath());
+    SaveLoadManager::SaveGame();
+    EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+    EXPECT_EQ(ReadJson()["UserCoins"], 4242);
+}
+
+}  // namespace
+}  // namespace busway::testing
