@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIQueries.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Json.h"
 #include "game/state/SaveLoadManager.h"
@@ -53,6 +57,37 @@ std::string FirstScene() { return engine::SceneManager::Exists("SplashScreen") ?
 void InstallBindings(ScriptHost& host, const Options&) {
     using namespace engine;
     if (!SceneManager::Exists("Empty")) SceneManager::Register("Empty", [] {});
+    content::RegisterAllScenes();
+
+    host.press = [](const std::string& target) { return PressButton(target); };
+    host.screenshot = [](const std::string& file) {
+        std::string err;
+        SaveScreenshot(file, err);
+        return err;
+    };
+    host.hold = [](const std::string& control, float seconds) -> std::string {
+        VehicleController* v = VehicleController::activePlayerVehicle.get();
+        if (!v) return "no bus is being driven";
+        using C = VehicleController::Control;
+        if (control == "gas") v->HoldInput(C::Gas, 1.0f, seconds);
+        else if (control == "brake") v->HoldInput(C::Brake, 1.0f, seconds);
+        else if (control == "left") v->HoldInput(C::Steer, -1.0f, seconds);
+        else if (control == "right") v->HoldInput(C::Steer, 1.0f, seconds);
+        return "";
+    };
+    host.RegisterQuery("text:", [](const std::string& rest) -> std::optional<std::string> {
+        GameObject* go = FindAny(rest);
+        if (!go) return std::string("missing");
+        return TextOf(go);
+    });
+    host.RegisterQuery("vehicle.", [](const std::string& rest) -> std::optional<std::string> {
+        VehicleController* v = VehicleController::activePlayerVehicle.get();
+        if (!v) return std::nullopt;
+        if (rest == "speed") return Fmt(v->speed);
+        if (rest == "fuel") return Fmt(v->fuelTank);
+        if (rest == "engine") return std::string(v->engineRunning ? "true" : "false");
+        return std::nullopt;
+    });
 
     host.RegisterQuery("scene", [](const std::string& rest) -> std::optional<std::string> {
         if (!rest.empty()) return std::nullopt;
