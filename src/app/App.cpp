@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -119,6 +120,9 @@ int Run(const Options& o) {
         }
         eng.Frame(dt);
         Platform::Present();
+        // Scenes without a back control of their own close the window on Escape.
+        const std::string& sc = SceneManager::GetActiveScene().name;
+        if (!o.headless && Input::GetKeyDown(Key::Escape) && (sc == "Empty" || sc == "EngineShowcase")) break;
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
