@@ -1,0 +1,48 @@
+#pragma once
+// The driving worlds: a road network turned into meshes, colliders, a navigation mesh and traffic
+// lanes, plus named sockets where stations, stops, zones and road props are placed.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace busway::content {
+
+// A named place in the world where later content (stations, stops, zones, props) goes.
+struct Socket {
+    std::string name;
+    std::string kind;
+    engine::Vector3 position{0.0f};
+    float yaw = 0.0f;  // degrees; 0 = +Z; facing the direction of travel
+    float roadHalfWidth = 0.0f;
+    std::vector<int> stopLines;  // traffic stop-line ids of a junction approach
+    int station = -1;
+    // For "reset" zones: the length of the stretch along yaw.
+    float length = 0.0f;
+};
+
+struct BuiltWorld {
+    engine::GameObject* root = nullptr;
+    std::vector<Socket> sockets;
+    std::vector<const Socket*> OfKind(const std::string& kind) const;
+    const Socket* Find(const std::string& name) const;
+};
+
+// Station names by index, as the career route ids use them, and their display names.
+inline constexpr const char* kStationNames[4] = {"Dubai", "AbuDhabi", "Sharjah", "Ajman"};
+inline constexpr const char* kStationDisplayNames[4] = {"DUBAI", "ABU DHABI", "Sharjah", "Ajman"};
+
+// "CarrerMode": four stations linked by highways.
+BuiltWorld BuildCareerWorld();
+// "CourtesyModeNew": the city grid.
+BuiltWorld BuildCityWorld();
+
+// Points along the road from station `from`'s start to station `to`'s arrival, about every 20
+// units, on the driving lane. Empty when from == to or out of range.
+std::vector<engine::Vector3> CareerRoutePath(int from, int to);
+
+// A preview scene with a free camera over each world (for looking at them).
+void RegisterWorldScenes();
+
+}  // namespace busway::content
