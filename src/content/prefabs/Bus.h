@@ -1,0 +1,64 @@
+#pragma once
+// The player's buses: a physical vehicle from the vehicle package dressed with a body, doors,
+// lamps, seats and the points the cabin and the passengers use. Every object a cabin member
+// refers to carries that member's name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class Material;
+class Texture2D;
+}  // namespace engine
+
+namespace busway::content {
+
+// Number of bus models in the catalogue (index 0 .. count-1).
+int BusModelCount();
+// Display name of a model ("City", "Articulated", ...).
+std::string BusModelName(int index);
+// Suggested garage price in coins (model 0 is free).
+int BusPrice(int index);
+
+struct BusLook {
+    engine::Color paint = engine::Color::white();
+    bool wrap = false;  // true: the wrap texture, white tint; false: the paint on a white texture
+    int wrapId = 0;
+    int rims = 0;       // 0 stock wheels, 1..6 the other sets; anything else keeps the wheels as they are
+};
+
+// Builds bus model `index` at pos facing yaw degrees (about +Y). The root is tagged "Player".
+// forGarage: looks only (no rigid body, collider or controller), for the showroom.
+engine::GameObject* MakeBus(int index, engine::Transform* parent, engine::Vector3 pos, float yaw, bool forGarage = false);
+
+// Repaints (or wraps) the bus's shared body materials and swaps its rim set.
+void ApplyBusLook(engine::GameObject* bus, const BusLook& look);
+
+// The materials a paint or a wrap changes, shared by every body panel of that bus.
+std::vector<std::shared_ptr<engine::Material>> BusMaterials(engine::GameObject* bus);
+
+// One set of wheel looks: front left, front right, rear right, rear left, and the extra
+// (middle axle) wheels some models carry.
+struct BusRimSet {
+    engine::GameObject* FL = nullptr;
+    engine::GameObject* FR = nullptr;
+    engine::GameObject* RR = nullptr;
+    engine::GameObject* RL = nullptr;
+    std::vector<engine::GameObject*> extraWheel;
+};
+constexpr int kRimSetCount = 7;
+// The bus's seven rim sets; entry 0 is the stock wheels.
+std::vector<BusRimSet> BusRims(engine::GameObject* bus);
+// Shows rim set i (0..6) exactly as the garage does; other values change nothing.
+void ApplyRims(engine::GameObject* bus, int i);
+
+constexpr int kWrapCount = 2;
+// Patterned wrap textures: 0 city skyline stripes, 1 waves.
+std::shared_ptr<engine::Texture2D> WrapTexture(int id);
+constexpr int kPaintCount = 13;
+engine::Color PaintColor(int id);
+
+}  // namespace busway::content

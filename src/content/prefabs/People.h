@@ -1,0 +1,21 @@
+#pragma once
+// Low-poly people: waiting and boarding passengers, and the bus driver of the opening scene.
+// Models face +Z; agents turn the root.
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace busway::content {
+
+// Number of distinct passenger looks (variant is taken modulo this).
+int PassengerVariantCount();
+
+// A passenger: body, head, hair, arms and legs in varied colours. Its Animator has the states
+// "Idle", "Walk" and "Sit" reached by the triggers of the same names; a legacy Animation holds
+// the clip "walk".
+engine::GameObject* MakePassenger(int variant, engine::Transform* parent, engine::Vector3 pos, float yaw);
+
+// The driver in uniform and cap. Animator bools "IsWaving", "IsWalking" and trigger or bool
+// "IsTexting" (set either way); a hidden "Remote" object in the right hand.
+engine::GameObject* MakeDriver(engine::Transform* parent, engine::Vector3 pos, float yaw);
+
+}  // namespace busway::content
