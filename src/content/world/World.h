@@ -7,6 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class TrafficSystem;
+}
+
 namespace busway::content {
 
 // A named place in the world where later content (stations, stops, zones, props) goes.
@@ -18,12 +22,18 @@ struct Socket {
     float roadHalfWidth = 0.0f;
     std::vector<int> stopLines;  // traffic stop-line ids of a junction approach
     int station = -1;
-    // For "reset" zones: the length of the stretch along yaw.
+    // Sideways distance from the road's centre line to `position` (+ is right of yaw): sockets
+    // sit on the middle of the carriageway they serve, so the right kerb is at
+    // position + right * (roadHalfWidth - laneOffset).
+    float laneOffset = 0.0f;
+    // Zones that cover a stretch ("reset", "leaves", density): size along yaw and across.
     float length = 0.0f;
+    float width = 0.0f;
 };
 
 struct BuiltWorld {
     engine::GameObject* root = nullptr;
+    engine::TrafficSystem* traffic = nullptr;  // on the object "TrafficSystem" under root
     std::vector<Socket> sockets;
     std::vector<const Socket*> OfKind(const std::string& kind) const;
     const Socket* Find(const std::string& name) const;

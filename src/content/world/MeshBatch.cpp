@@ -1,0 +1,65 @@
+#include "content/world/MeshBatch.h"
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace busway::content::world {
+using namespace engine;
+
+Mesh& MeshBatch::CellFor(Vector3 p) {
+    std::pair<int, int> key{int(std::floor(p.x / cell_)), int(std::floor(p.z / cell_))};
+    auto& m = cells_[key];
+    if (!m) m = std::make_shared<Mesh>();
+    return *m;
+}
+
+void MeshBatch::Add(const Mesh& o, const Matrix4& at, Color tint) {
+    Mesh& m = CellFor(Vector3(at[3]));
+    // Mesh::Append recomputes bounds each time; thousands of props want one pass at the end.
+    auto base = std::uint32_t(m.vertices.size());
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(at)));
+    m.vertices.reserve(m.vertices.size() + o.vertices.size());
+    for (size_t i = 0; i < o.vertices.size(); ++i) {
+        m.vertices.push_back(Vector3(at * Vector4(o.vertices[i], 1.0f)));
+        Vector3 n = nm * (i < o.normals.size() ? o.normals[i] : Vector3(0, 1, 0));
+        float l = glm::length(n);
+        m.normals.push_back(l > 0 ? n / l : Vector3(0, 1, 0));
+        m.uv.push_back(i < o.uv.size() ? o.uv[i] : Vector2(0.0f));
+        Color c = i < o.colors.size() ? o.colors[i] : Color::white();
+        m.colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
+    for (auto i : o.indices) m.indices.push_back(base + i);
+}
+
+void MeshBatch::Add(const Mesh& m, Vector3 pos, Vector3 scale, float yaw, Color c) {
+    Matrix4 at = glm::translate(Matrix4(1.0f), pos) * glm::mat4_cast(Euler(0, yaw, 0)) * glm::scale(Matrix4(1.0f), scale);
+    Add(m, at, c);
+}
+
+void MeshBatch::Box(Vector3 foot, Vector3 size, float yaw, Color c) {
+    static const auto unit = Mesh::Box(Vector3(1.0f));
+    Add(*unit, foot + Vector3(0, size.y * 0.5f, 0), size, yaw, c);
+}
+
+void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_ptr<Material> mat, bool collide) {
+    for (auto& [key, mesh] : cells_) {
+        if (mesh->indices.empty()) continue;
+        mesh->MarkChanged();
+        auto* go = GameObject::Create(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second), parent);
+        go->AddComponent<MeshRenderer>(mesh, mat);
+        if (collide) {
+            std::vector<int> idx(mesh->indices.begin(), mesh->indices.end());
+            go->AddComponent<MeshCollider>()->SetTriangles(mesh->vertices, std::move(idx));
+        }
+    }
+}
+
+size_t MeshBatch::vertexCount() const {
+    size_t n = 0;
+    for (auto& [k, m] : cells_) n += m->vertices.size();
+    return n;
+}
+
+}  // namespace busway::content::world
