@@ -16,12 +16,23 @@ class Texture2D;
 
 namespace busway::content {
 
+// What a model is fitted with, and its authored cabin numbers.
+struct BusModelInfo {
+    std::string name;
+    int price = 0;          // suggested garage price in coins
+    float downValue = 0.1f;  // kneeling depth at stops
+    float BreakForce = 2.0f; // extra braking pull per second
+    bool haveWifi = false, haveMeal = false, haveRadio = false, haveScreens = false, haveShades = false, haveAc = false,
+         haveComfortableSeats = false;
+};
+
 // Number of bus models in the catalogue (index 0 .. count-1).
 int BusModelCount();
 // Display name of a model ("City", "Articulated", ...).
 std::string BusModelName(int index);
 // Suggested garage price in coins (model 0 is free).
 int BusPrice(int index);
+BusModelInfo BusInfo(int index);
 
 struct BusLook {
     engine::Color paint = engine::Color::white();
