@@ -2,12 +2,14 @@
 
 #include "content/prefabs/bus/BusPreview.h"
 #include "content/showcase/Showcase.h"
+#include "content/world/World.h"
 
 namespace busway::content {
 
 void RegisterAllScenes() {
     RegisterShowcaseScene();
     RegisterBusPreviewScene();
+    RegisterWorldScenes();
 }
 
 }  // namespace busway::content

@@ -369,6 +369,17 @@ float Noise(Vector3 p) {
     return 0.5f + 0.25f * std::sin(p.x * 0.011f + 1.3f) * std::cos(p.z * 0.013f) + 0.25f * std::sin((p.x + p.z) * 0.0037f);
 }
 
+// Scene-wide look, applied once the scene is live (a scene load resets it after building).
+class WorldLook : public Component {
+public:
+    float fogStart = 120.0f, fogEnd = 480.0f;
+    void Start() override {
+        RenderSettings::fog = true;
+        RenderSettings::fogStartDistance = fogStart;
+        RenderSettings::fogEndDistance = fogEnd;
+    }
+};
+
 GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root) {
     auto mat = Material::Create(Color::white());
     mat->name = "WorldProps";
@@ -381,9 +392,7 @@ GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root) {
     NavMeshBuildSettings ns;
     ns.cellSize = 0.6f;
     NavMesh::Build(w.nav.vertices, w.nav.indices, ns);
-    RenderSettings::fog = true;
-    RenderSettings::fogStartDistance = 120.0f;
-    RenderSettings::fogEndDistance = 480.0f;
+    root->AddComponent<WorldLook>();
     out.root = root;
     return root;
 }
@@ -491,8 +500,8 @@ Color CareerGround(Vector3 p, const RoadNetwork& net) {
     for (int i = 0; i < 4; ++i) nearest = std::min(nearest, glm::length(p - net.nodes[size_t(i)].position));
     float green = Mathf::Clamp01(1.0f - (nearest - 250.0f) / 350.0f);
     float n = Noise(p);
-    Color sand = Color::Lerp(palette::sand, Color::FromHex(0xd9c48f), n);
-    Color grass = Color::Lerp(palette::grass, palette::grassDark, n);
+    Color sand = Shade(Color::Lerp(palette::sand, Color::FromHex(0xd2a86a), n), 0.74f);
+    Color grass = Shade(Color::Lerp(palette::grass, palette::grassDark, n), 0.8f);
     return Color::Lerp(sand, grass, green);
 }
 
@@ -641,6 +650,23 @@ BuiltWorld BuildCareerWorld() {
             Sign(w, s.position + q * Vector3(s.roadHalfWidth - s.laneOffset + 2.0f, 0, 0), s.yaw + 180.0f, Color::FromHex(0x2e7d4f));
         }
 
+    // Desert between the cities: low dunes, rocks and shrubs.
+    for (int i = 0; i < 900; ++i) {
+        Vector3 p(w.Rand(-2300, 2300), 0, w.Rand(-2300, 2300));
+        float nearest = 1e9f;
+        for (int k = 0; k < 4; ++k) nearest = std::min(nearest, glm::length(p - w.net.nodes[size_t(k)].position));
+        if (nearest < 450.0f || w.RoadClearance(p) < 25.0f || w.NearKept(p, 60.0f)) continue;
+        int kind = i % 3;
+        if (kind == 0) {
+            Vector3 size(w.Rand(20, 60), w.Rand(2, 6), w.Rand(14, 40));
+            w.props.Add(*w.proto.sphere, p, size, w.Rand(0, 180), Shade(CareerGround(p, w.net), w.Rand(0.92f, 1.05f)));
+        } else if (kind == 1) {
+            w.props.Add(*w.proto.sphere, p, Vector3(w.Rand(1.5f, 4.0f), w.Rand(1.0f, 2.5f), w.Rand(1.5f, 3.5f)), w.Rand(0, 180),
+                        Color::FromHex(0x9c7b5b));
+        } else {
+            w.props.Add(*w.proto.sphere, p, Vector3(w.Rand(1.2f, 2.2f)), 0, Color::FromHex(0x8a9a5b));
+        }
+    }
     Ground(w, &root->transform(), 2400.0f, 96, [&](Vector3 p) { return CareerGround(p, w.net); });
     Finish(w, out, root);
     out.sockets = std::move(w.sockets);
@@ -777,13 +803,16 @@ BuiltWorld BuildCityWorld() {
         }
     }
     Ground(w, &root->transform(), 700.0f, 40, [](Vector3 p) {
-        return Color::Lerp(palette::grass, palette::grassDark, Noise(p));
+        return Shade(Color::Lerp(palette::grass, palette::grassDark, Noise(p)), 0.8f);
     });
     Finish(w, out, root);
+    // The city is small and seen from above on the mini-map: fog only far out.
+    auto* look = root->GetComponent<WorldLook>();
+    look->fogStart = 250.0f;
+    look->fogEnd = 700.0f;
     out.sockets = std::move(w.sockets);
     return out;
 }
 
-void RegisterWorldScenes() {}
 
 }  // namespace busway::content
