@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/prefabs/bus/BusPreview.h"
+#include "content/scenes/DrivingScenes.h"
 #include "content/showcase/Showcase.h"
 #include "content/world/World.h"
 
@@ -8,6 +9,7 @@ namespace busway::content {
 
 void RegisterAllScenes() {
     RegisterShowcaseScene();
+    RegisterDrivingScenes();
     RegisterBusPreviewScene();
     RegisterWorldScenes();
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace busway::content {
+
+// "CarrerMode", "CourtesyModeNew" and the free drive "GamePlay".
+void RegisterDrivingScenes();
+
+}  // namespace busway::content
