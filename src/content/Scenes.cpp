@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/menus/Menus.h"
 #include "content/prefabs/bus/BusPreview.h"
 #include "content/scenes/DrivingScenes.h"
 #include "content/showcase/Showcase.h"
@@ -9,6 +10,7 @@ namespace busway::content {
 
 void RegisterAllScenes() {
     RegisterShowcaseScene();
+    RegisterMenuScenes();
     RegisterDrivingScenes();
     RegisterBusPreviewScene();
     RegisterWorldScenes();
