@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/hud/Hud.h"
 #include "content/menus/Menus.h"
 #include "content/prefabs/bus/BusPreview.h"
 #include "content/scenes/DrivingScenes.h"
@@ -14,6 +15,7 @@ void RegisterAllScenes() {
     RegisterDrivingScenes();
     RegisterBusPreviewScene();
     RegisterWorldScenes();
+    RegisterHudPreviewScene();
 }
 
 }  // namespace busway::content

@@ -1,0 +1,54 @@
+#include "content/hud/HudDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleControls.h"
+
+namespace busway::content {
+
+using namespace engine;
+
+void HudDisplay::LateUpdate() {
+    VehicleController* v = VehicleController::activePlayerVehicle.get();
+    if (v) {
+        if (speedFill) speedFill->fillAmount = std::clamp(v->speed / fullScaleSpeed, 0.0f, 1.0f);
+        if (speedText) speedText->text = std::to_string(int(std::lround(v->speed)));
+        if (fuelFill && v->fuelTankCapacity > 0) fuelFill->fillAmount = std::clamp(v->fuelTank / v->fuelTankCapacity, 0.0f, 1.0f);
+    }
+    if (steeringWheel) {
+        if (auto* w = steeringWheel->GetComponent<VehicleSteeringWheel>())
+            steeringWheel->transform().localRotation = Euler(0, 0, -w->angle);  // clockwise on screen
+    }
+}
+
+std::shared_ptr<Sprite> HudFaceSprite(bool happy) {
+    const int n = 64;
+    auto tex = std::make_shared<Texture2D>(n, n);
+    const Color face = happy ? Color::FromHex(0xffc43d) : Color::FromHex(0x8ecae6);
+    const Color ink = Color::FromHex(0x1d2433);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float fx = (float(x) + 0.5f) / float(n) * 2 - 1, fy = (float(y) + 0.5f) / float(n) * 2 - 1;
+            float r = std::sqrt(fx * fx + fy * fy);
+            Color c{0, 0, 0, 0};
+            if (r < 0.96f) c = face;
+            if (r >= 0.86f && r < 0.96f) c = ink;
+            // Eyes.
+            for (float ex : {-0.33f, 0.33f})
+                if ((fx - ex) * (fx - ex) + (fy - 0.28f) * (fy - 0.28f) < 0.012f) c = ink;
+            // Mouth: an arc below the middle, bent up or down.
+            float my = happy ? -0.25f + 0.9f * fx * fx : -0.55f - 0.6f * fx * fx + 0.25f;
+            if (std::fabs(fx) < 0.5f && std::fabs(fy - my) < 0.07f) c = ink;
+            tex->SetPixel(x, y, c);
+        }
+    tex->Apply();
+    return Sprite::Create(tex);
+}
+
+}  // namespace busway::content

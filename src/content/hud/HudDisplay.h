@@ -1,0 +1,30 @@
+#pragma once
+// What the HUD shows of the player's bus without any game rule behind it: the speedometer,
+// the fuel gauge and the turned steering wheel.
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class Image;
+class Text;
+struct Sprite;
+}  // namespace engine
+
+namespace busway::content {
+
+class HudDisplay : public engine::Component {
+public:
+    engine::Ref<engine::Image> speedFill;
+    engine::Ref<engine::Text> speedText;
+    engine::Ref<engine::Image> fuelFill;
+    engine::Ref<engine::GameObject> steeringWheel;
+    float fullScaleSpeed = 140.0f;  // km/h at a full dial
+
+    void LateUpdate() override;
+};
+
+// A round face, smiling or frowning, for the passenger's mood.
+std::shared_ptr<engine::Sprite> HudFaceSprite(bool happy);
+
+}  // namespace busway::content
