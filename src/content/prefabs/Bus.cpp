@@ -452,7 +452,7 @@ void BuildInterior(const Model& md, Built& b, std::vector<Vector3>& seats) {
             if (!blocked) row(z, floor);
         }
     };
-    float firstRow = md.front.z - md.front.width * 0.5f - 0.5f;
+    float firstRow = md.front.z - md.front.width * 0.5f - 0.8f;
     if (md.upperFloorY > 0) {
         deck(md.upperFloorY, zFront - 0.5f, zRear + 0.5f, {});
         deck(md.floorY, firstRow, zRear + 0.5f, keepClear);
@@ -869,13 +869,12 @@ std::shared_ptr<Texture2D> WrapTexture(int id) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float fx = float(x) / float(w) * 6.2831853f;
-                Color c = sky;
+                Color c = Color::Lerp(sky, Color::white(), float(y) / float(h) * 0.4f);
                 for (int k = 0; k < 5; ++k) {
-                    float crest = 20.0f + 18.0f * float(k) + 7.0f * std::sin(fx * float(3 + k) + float(k) * 1.7f);
-                    if (float(h - 1 - y) > 128 - crest) c = Color::Lerp(deep, Color::FromHex(0x48cae4), float(k) / 5.0f);
+                    float crest = float(h) * (0.78f - 0.15f * float(k)) + 7.0f * std::sin(fx * float(3 + k) + float(k) * 1.7f);
+                    if (float(y) < crest) c = Color::Lerp(Color::FromHex(0x48cae4), deep, float(k) / 4.0f);
+                    if (std::fabs(float(y) - crest) < 1.2f) c = Color::white();
                 }
-                float foam = std::fabs(float(y) - (64.0f + 10.0f * std::sin(fx * 4.0f)));
-                if (foam < 1.5f) c = Color::white();
                 tex->SetPixel(x, y, c);
             }
     }
