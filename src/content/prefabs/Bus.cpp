@@ -698,7 +698,9 @@ GameObject* MakeBus(int index, Transform* parent, Vector3 pos, float yaw, bool f
     GameObject* root = nullptr;
     const float R = md.wheelR;
     if (forGarage) {
-        root = Empty(name, parent, pos, {0, yaw, 0});
+        root = Empty(name, parent);
+        root->transform().SetPosition(pos);
+        root->transform().SetRotation(Euler(0, yaw, 0));
     } else {
         VehicleBlueprint bp = VehicleBlueprint::Bus();
         bp.name = name;

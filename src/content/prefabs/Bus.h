@@ -41,7 +41,8 @@ struct BusLook {
     int rims = 0;       // 0 stock wheels, 1..6 the other sets; anything else keeps the wheels as they are
 };
 
-// Builds bus model `index` at pos facing yaw degrees (about +Y). The root is tagged "Player".
+// Builds bus model `index` at the world position pos, facing yaw degrees (about +Y). The root is
+// tagged "Player" and its VehicleController has isPlayer set.
 // forGarage: looks only (no rigid body, collider or controller), for the showroom.
 engine::GameObject* MakeBus(int index, engine::Transform* parent, engine::Vector3 pos, float yaw, bool forGarage = false);
 

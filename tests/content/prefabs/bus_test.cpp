@@ -264,4 +264,17 @@ TEST_F(GarageBus, ShowroomModelHasLooksWithoutPhysics) {
     EXPECT_NE(BusMaterials(b)[0]->color, PaintColor(1));
 }
 
+TEST_F(GarageBus, PlacedInWorldSpaceUnderAnyParent) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform().localPosition = {10, 2, -4};
+    parent->transform().localRotation = Euler(0, 45, 0);
+    for (bool garage : {true, false}) {
+        GameObject* bus = MakeBus(2, &parent->transform(), {3, 0, 7}, 90, garage);
+        EXPECT_EQ(bus->transform().parent(), &parent->transform());
+        Vector3 p = bus->transform().position();
+        EXPECT_NEAR(glm::distance(p, Vector3(3, 0, 7)), 0.0f, 1e-4f) << garage;
+        EXPECT_NEAR(bus->transform().forward().x, 1.0f, 1e-4f) << garage;
+    }
+}
+
 }  // namespace
