@@ -48,7 +48,7 @@ void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_pt
         if (mesh->indices.empty()) continue;
         mesh->MarkChanged();
         auto* go = GameObject::Create(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second), parent);
-        go->AddComponent<MeshRenderer>(mesh, mat);
+        go->AddComponent<MeshRenderer>(mesh, mat)->castShadows = castShadows;
         if (collide) {
             std::vector<int> idx(mesh->indices.begin(), mesh->indices.end());
             go->AddComponent<MeshCollider>()->SetTriangles(mesh->vertices, std::move(idx));

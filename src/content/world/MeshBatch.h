@@ -33,6 +33,7 @@ public:
         for (auto& [k, m] : cells_) f(*m);
     }
     size_t vertexCount() const;
+    bool castShadows = true;
 
 private:
     engine::Mesh& CellFor(engine::Vector3 p);

@@ -36,6 +36,9 @@ Color Shade(Color c, float f) { return {std::clamp(c.r * f, 0.0f, 1.0f), std::cl
 const Color kBuildingColors[] = {palette::wall, Color::FromHex(0xe8d5b7), Color::FromHex(0xd7c4a3), Color::FromHex(0xc9d6df),
                                  Color::FromHex(0xf2e2c4), Color::FromHex(0xb8c4bb), Color::FromHex(0xe3c9c9)};
 const Color kShoulder = Color::FromHex(0x8d8a80);
+// The lit vertex colours read brighter than flat ones; pavements need a step down to stay grey.
+const Color kPavement = Color::FromHex(0xa39d92);
+const Color kKerb = Color::FromHex(0xc4beb2);
 const Color kRail = Color::FromHex(0x6b6e73);
 const Color kSleeper = Color::FromHex(0x6d4c35);
 const Color kBallast = Color::FromHex(0x9b948a);
@@ -312,8 +315,7 @@ void Building(Build& w, Transform* colliders, Vector3 foot, Vector3 size, float 
     for (int f = 0; f < floors; ++f) {
         float y = 1.2f + f * 3.2f;
         if (y + 1.3f > size.y) break;
-        w.props.Box(foot + Vector3(0, y, 0), {size.x + 0.08f, 1.3f, size.z * 0.82f}, yaw, palette::glass);
-        w.props.Box(foot + Vector3(0, y, 0), {size.x * 0.84f, 1.3f, size.z + 0.08f}, yaw, palette::glass);
+        w.props.Box(foot + Vector3(0, y, 0), {size.x + 0.08f, 1.3f, size.z + 0.08f}, yaw, palette::glass);
     }
     Color roof = size.y > 14 ? Shade(wall, 0.7f) : palette::roof;
     w.props.Box(foot + Vector3(0, size.y, 0), {size.x + 0.6f, 0.5f, size.z + 0.6f}, yaw, roof);
@@ -343,8 +345,8 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
     // Platforms with canopies on both sides of the approach.
     for (float s : {-1.0f, 1.0f}) {
         Vector3 base = end - out * 26.0f + side * s * (roadHalf + 2.5f);
-        w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, palette::pavement);
-        w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, palette::kerb);
+        w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, kPavement);
+        w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, kKerb);
         for (float d : {-22.0f, -8.0f, 8.0f, 22.0f}) w.props.Box(base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, palette::metal);
         w.props.Box(base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, palette::busStripe);
         for (float d : {-12.0f, 0.0f, 12.0f}) Bench(w, base + out * d + side * s * 1.4f, yaw + s * 90.0f);
@@ -386,6 +388,9 @@ GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root) {
     auto roadMat = Material::Create(Color::white());
     roadMat->name = "WorldRoads";
     auto* statics = Empty("Statics", &root->transform());
+    w.roads.castShadows = false;  // flat: nothing to cast
+    // Merged cells are big: casting would draw whole cells again into the shadow map.
+    w.props.castShadows = false;
     w.roads.Flush(&statics->transform(), "Road", roadMat, true);
     w.props.Flush(&statics->transform(), "Props", mat, false);
     out.traffic->SetLanes(w.lanes);
@@ -643,6 +648,20 @@ BuiltWorld BuildCareerWorld() {
             if (w.RoadClearance(q) < 8.0f || w.NearKept(q, 35.0f)) continue;
             Tree(w, q, w.Rand(0.8f, 1.4f), w.Rand(0, 1) < 0.6f);
         }
+        // Shrubs and rocks close to the road so the desert reads at speed.
+        for (int i = 0; i < int(len / 18.0f); ++i) {
+            Vector3 fwd;
+            Vector3 p = PointAt(line, w.Rand(0, len), &fwd);
+            float side = w.Rand(0, 1) < 0.5f ? -1.0f : 1.0f;
+            Vector3 q = p + RightOf(fwd) * side * (r.halfWidth() + w.Rand(6.0f, 140.0f));
+            if (w.RoadClearance(q) < 4.0f || w.NearKept(q, 30.0f)) continue;
+            if (i % 2)
+                w.props.Add(*w.proto.sphere, q, Vector3(w.Rand(1.0f, 2.0f), w.Rand(0.8f, 1.5f), w.Rand(1.0f, 2.0f)), 0,
+                            Shade(Color::FromHex(0x8a9a5b), w.Rand(0.85f, 1.1f)));
+            else
+                w.props.Add(*w.proto.sphere, q, Vector3(w.Rand(1.2f, 3.5f), w.Rand(0.8f, 2.0f), w.Rand(1.2f, 3.0f)), w.Rand(0, 180),
+                            Shade(Color::FromHex(0xa07d5a), w.Rand(0.85f, 1.1f)));
+        }
     }
     for (auto& s : w.sockets)
         if (s.kind == "direction") {
@@ -733,8 +752,8 @@ BuiltWorld BuildCityWorld() {
         for (int side = 0; side < 4; ++side) {
             Quaternion q = Euler(0, side * 90.0f, 0);
             Vector3 c = q * Vector3(0, 0, o);
-            w.props.Box(c, {len, 0.15f, 4.0f}, side * 90.0f, palette::pavement);
-            w.props.Box(q * Vector3(0, 0, o - 1.85f), {len, 0.2f, 0.3f}, side * 90.0f, palette::kerb);
+            w.props.Box(c, {len, 0.15f, 4.0f}, side * 90.0f, kPavement);
+            w.props.Box(q * Vector3(0, 0, o - 1.85f), {len, 0.2f, 0.3f}, side * 90.0f, kKerb);
             auto* slab = GameObject::Create("Sidewalk", &colliders->transform());
             slab->transform().localPosition = c + Vector3(0, 0.075f, 0);
             slab->transform().localRotation = q;
@@ -751,11 +770,11 @@ BuiltWorld BuildCityWorld() {
         for (int bx = 0; bx + 1 < kCityGrid; ++bx) {
             Vector3 c(-h + (bx + 0.5f) * kCitySpacing, 0, -h + (bz + 0.5f) * kCitySpacing);
             float half = kCitySpacing * 0.5f - road;
-            w.props.Box(c, {half * 2, 0.15f, half * 2}, 0, palette::pavement);
+            w.props.Box(c, {half * 2, 0.15f, half * 2}, 0, kPavement);
             for (int s = 0; s < 4; ++s) {
                 float yaw = s * 90.0f;
                 Vector3 edge = c + Euler(0, yaw, 0) * Vector3(0, 0, half - 0.15f);
-                w.props.Box(edge, {half * 2, 0.2f, 0.3f}, yaw, palette::kerb);
+                w.props.Box(edge, {half * 2, 0.2f, 0.3f}, yaw, kKerb);
                 // Sidewalk ring for walkers.
                 Quaternion q = Euler(0, yaw, 0);
                 Vector3 y(0, 0.15f, 0);

@@ -75,7 +75,9 @@ void RegisterWorldScenes() {
         Caption("City street");
         Sun(40.0f, -50.0f);
         BuiltWorld w = BuildCityWorld();
-        const Socket* s = w.OfKind("busStop")[3];
+        const Socket* s = w.OfKind("busStop")[0];
+        for (const Socket* b : w.OfKind("busStop"))
+            if (glm::length(b->position) < glm::length(s->position)) s = b;  // an inner street
         Behind(*s, 30.0f, 4.0f, -1.0f, 30.0f);
         Traffic(w, s->position);
     });
