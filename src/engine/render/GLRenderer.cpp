@@ -447,6 +447,8 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (p.clear == Camera::ClearFlags::Skybox) {
+        // The last batch of the previous pass may have left culling on with clockwise fronts.
+        glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glUseProgram(I.sky.id);
