@@ -1,0 +1,48 @@
+#pragma once
+// The front-end scenes: splash, main menu (every menu screen is a panel of it, garage included),
+// the two selection screens, the loading screen and the helicopter screen. Objects carry the
+// names of the members that refer to them; buttons carry their operation names.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace busway::content {
+
+// Scene names by value of the scene enumeration (0 "SplashScreen" .. 6 "HelicopterSelection").
+const std::vector<std::string>& SceneEnumNames();
+
+// Registers every front-end scene: each enumeration name except "GamePlay".
+void RegisterMenuScenes();
+
+void BuildSplashScreen();
+void BuildModeSelection();
+void BuildLevelSelection();
+void BuildLoadingScreenScene();
+void BuildHelicopterSelection();
+
+// What the main-menu builder hands back for wiring the menu components.
+struct MainMenuScene {
+    engine::GameObject* manager = nullptr;   // "MainMenuManager": the menu, career, courtesy, back, garage and profile object
+    engine::GameObject* canvas = nullptr;    // "Canvas"
+    engine::GameObject* mainCam = nullptr;   // the orbit camera of the showroom
+    engine::GameObject* showroom = nullptr;  // "Showroom", the buses under "Showroom/Buses"
+    std::vector<engine::GameObject*> buses;  // catalogue order; only currentBus shown
+};
+// Builds the main menu. Setting BUSWAY_MENU_PREVIEW to a comma list of object names shows them
+// (a leading '!' hides one instead; the main menu panel hides when anything is listed): for
+// screenshots of panels that start hidden.
+MainMenuScene BuildMainMenu(int currentBus = 0);
+
+// The loading panel ("LoadingScreen", bar "LoadingBarFiller") on a canvas; the menu's starts hidden.
+engine::GameObject* BuildLoadingPanel(engine::Transform* canvas, bool startHidden = true);
+
+// The garage showroom: floor, turntable, walls and lights, with every catalogue bus on it.
+engine::GameObject* BuildShowroom(std::vector<engine::GameObject*>& buses, int currentBus);
+
+// The four career stations in index order.
+const std::vector<std::string>& CareerStationNames();
+constexpr int kCourtesyLevelCount = 10;
+constexpr int kSelectionLevelCount = 10;
+
+}  // namespace busway::content
