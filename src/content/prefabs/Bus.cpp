@@ -237,11 +237,13 @@ GameObject* WheelModel(const std::string& name, Transform* parent, Vector3 at, f
 
 // Side projection for the body's uvs: a wrap runs along the whole side.
 void ProjectUVs(Mesh& m, const Model& md) {
-    float len = md.L, h = md.H - md.clearance;
+    // The lower three quarters of a wrap cover the panels under the windows, where it shows.
+    float len = md.L, belt = md.bands.front().bottom;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const Vector3& p = m.vertices[i];
         const Vector3& n = m.normals[i];
-        float v = Mathf::Clamp01((p.y - md.clearance) / h);
+        float v = p.y < belt ? 0.75f * Mathf::Clamp01((p.y - md.clearance) / (belt - md.clearance))
+                             : 0.75f + 0.25f * Mathf::Clamp01((p.y - belt) / (md.H - belt));
         float u = (p.z + len * 0.5f) / len;
         if (std::fabs(n.z) > 0.7f) u = 0.02f + 0.06f * (p.x + md.W * 0.5f) / md.W;
         if (n.y > 0.7f) v = 0.99f;

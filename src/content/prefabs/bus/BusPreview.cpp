@@ -12,18 +12,21 @@ namespace busway::content {
 namespace {
 using namespace engine;
 
-void Build() {
+void Build(int view) {
     RenderSettings::fogStartDistance = 60;
     RenderSettings::fogEndDistance = 260;
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<Camera>();
-    cam->fieldOfView = 42;
+    cam->fieldOfView = 50;
     cam->farClipPlane = 400;
     cam->clearSky = false;
     cam->backgroundColor = RenderSettings::skyHorizonColor;
-    camGo->transform().localPosition = {24, 11, 34};
-    camGo->transform().LookAt({-12, 1.0f, 4});
+    // Overview, a close look at the first bus's door side, and the rear of the row.
+    const Vector3 eyes[] = {{12, 6.0f, 24}, {9, 3.2f, 6}, {-40, 6, -22}};
+    const Vector3 aims[] = {{-13, 3.5f, 5}, {0, 1.6f, -3}, {-16, 1.5f, 6}};
+    camGo->transform().localPosition = eyes[view];
+    camGo->transform().LookAt(aims[view]);
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().localRotation = Euler(35, 215, 0);
@@ -55,6 +58,10 @@ void Build() {
 
 }  // namespace
 
-void RegisterBusPreviewScene() { SceneManager::Register("BusPreview", Build); }
+void RegisterBusPreviewScene() {
+    SceneManager::Register("BusPreview", [] { Build(0); });
+    SceneManager::Register("BusPreviewDoor", [] { Build(1); });
+    SceneManager::Register("BusPreviewRear", [] { Build(2); });
+}
 
 }  // namespace busway::content
