@@ -614,6 +614,17 @@ BuiltWorld BuildCareerWorld() {
             for (float s : {-1.0f, 1.0f}) Tree(w, p + RightOf(fwd) * s * (w.net.roads[size_t(leafRoad)].halfWidth() + 5.0f), 1.3f, false);
         }
     }
+    // Walkable ground at every activity stop: the carriageway there and a waiting area beside it.
+    for (const Socket& s : w.sockets) {
+        if (s.kind != "activity") continue;
+        Quaternion q = Euler(0, s.yaw, 0);
+        Vector3 centre = s.position - q * Vector3(s.laneOffset, 0, 0);
+        Vector3 y(0, kRoadY, 0);
+        float hw = s.roadHalfWidth, out = hw + 14.0f;
+        Vector3 a = centre + q * Vector3(-hw, 0, -40), b = centre + q * Vector3(out, 0, -40);
+        Vector3 c = centre + q * Vector3(out, 0, 40), d = centre + q * Vector3(-hw, 0, 40);
+        w.nav.AddQuad(a + y, b + y, c + y, d + y);
+    }
     LightSockets(w, out.traffic, "");
     // A school crossing at the light of the interchange's approach from Sharjah.
     for (auto& s : w.sockets)

@@ -176,6 +176,13 @@ TEST_F(CareerWorld, StationsStandOnRoadsWithPassengersOffThem) {
         engine::NavMeshHit hit;
         EXPECT_TRUE(engine::NavMesh::SamplePosition(people->position, 2.0f, hit)) << i;
     }
+    // Passengers at an activity stop can walk from beside the road to the bus.
+    for (const Socket* s : world.OfKind("activity")) {
+        Vector3 right = engine::Euler(0, s->yaw, 0) * Vector3(1, 0, 0);
+        engine::NavMeshPath path;
+        ASSERT_TRUE(engine::NavMesh::CalculatePath(s->position + right * (s->roadHalfWidth - s->laneOffset + 6.0f), s->position, path));
+        EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << s->name;
+    }
 }
 
 TEST_F(CityWorld, StopsStartAndFinalStationAreOnStreets) {
@@ -207,6 +214,24 @@ TEST_F(CityWorld, WalkersFindAWayBetweenStopsAndLanesLoop) {
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
     EXPECT_LT(Flat(path.corners.back(), stops.back()->position), 3.0f);
     for (auto& lane : world.traffic->lanes()) EXPECT_FALSE(lane.next.empty());
+}
+
+TEST_F(CityWorld, TrafficCarsDriveTheStreets) {
+    world.traffic->center = Vector3(0.0f);
+    world.traffic->SetDensity(4);
+    Advance(6.0f);
+    auto cars = world.traffic->cars();
+    ASSERT_GE(cars.size(), 4u);
+    // Standing on the street surface (not sunk through it) and over a road, not a block.
+    for (auto* car : cars) {
+        Vector3 p = car->transform()->position();
+        EXPECT_GT(p.y, -0.2f);
+        EXPECT_LT(p.y, 2.0f);
+        float toLane = 1e9f;
+        for (auto& lane : world.traffic->lanes())
+            for (auto& q : lane.points) toLane = std::min(toLane, Flat(p, q));
+        EXPECT_LT(toLane, 8.0f);
+    }
 }
 
 TEST_F(CityWorld, TheBusDrivesOnStreetsAndHitsBuildings) {
