@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/traffic/TrafficSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleFactory.h"
 
 using namespace busway::content;
 using engine::Vector3;
@@ -242,4 +244,24 @@ TEST_F(CityWorld, TheBusDrivesOnStreetsAndHitsBuildings) {
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(s->position + Vector3(0, 3, 0), right, 80.0f, hit));
     EXPECT_EQ(hit.collider->gameObject()->name, "Building");
+}
+
+TEST_F(CareerWorld, TheBusDrivesOutOfTheStationOnTheRoad) {
+    const Socket* start = world.Find("DubaiStart");
+    engine::GameObject* bus = engine::CreateVehicle(engine::VehicleBlueprint::Bus(), start->position, engine::Euler(0, start->yaw, 0));
+    auto* vc = bus->GetComponent<engine::VehicleController>();
+    ASSERT_TRUE(vc);
+    vc->isPlayer = true;
+    Advance(2.0f);  // settle on the springs
+    for (int i = 0; i < 6 * 60; ++i) {
+        vc->SetScriptedInput(1.0f, 0.0f, 0.0f, 0.1f);
+        Frame();
+    }
+    Vector3 p = bus->transform().position();
+    Vector3 fwd = engine::Euler(0, start->yaw, 0) * Vector3(0, 0, 1);
+    EXPECT_GT(glm::dot(p - start->position, fwd), 20.0f) << "drove forward; at " << p.x << "," << p.y << "," << p.z << " from "
+                                                          << start->position.x << "," << start->position.z << " speed " << vc->speed;
+    EXPECT_GT(p.y, -0.3f) << "stays on the surface";
+    EXPECT_LT(p.y, 2.0f);
+    EXPECT_TRUE(OnRoad(p + fwd * 9.0f));
 }
