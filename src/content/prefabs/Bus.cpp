@@ -539,7 +539,8 @@ GameObject* SwingDoor(const std::string& name, Transform* parent, const Model& m
     ctl->states.at("Open").clip->AddRotation(leaves[1], {{0, closedR}, {T, openR}});
     ctl->states.at("Closed").clip->AddRotation(leaves[1], {{0, openR}, {T, closedR}});
     if (withCollider) {
-        auto* box = door->AddComponent<BoxCollider>(Vector3(0.08f, bottom + h * 0.5f, 0), Vector3(0.3f, h, d.width));
+        const float low = 0.18f;  // clear of the road with the springs fully compressed
+        auto* box = door->AddComponent<BoxCollider>(Vector3(0.08f, (low + top) * 0.5f, 0), Vector3(0.3f, top - low, d.width));
         Ref<BoxCollider> weak(box);
         auto set = [weak](bool on) {
             if (BoxCollider* c = weak.get())
@@ -638,8 +639,9 @@ void BuildPoints(GameObject* root, const Model& md, const std::vector<Vector3>& 
     GameObject* driver = MakeDriver(&cut->transform(), start, Yaw(start, in[1]));
     (void)driver;
     GameObject* wps = Empty("waypoints", &cut->transform());
-    std::vector<Vector3> path = {{hw + 5.0f, 0, fz + 3.0f}, {hw + 1.7f, 0, fz}, {hw - 0.4f, fl, fz},
-                                 {-hw + 0.7f, fl, zFront - 0.95f}};
+    const float hip = kDriverHipHeight;
+    std::vector<Vector3> path = {{hw + 5.0f, hip, fz + 3.0f}, {hw + 1.7f, hip, fz}, {hw - 0.4f, fl + hip, fz},
+                                 {-hw + 0.7f, fl + hip, zFront - 0.95f}};
     for (size_t i = 0; i < path.size(); ++i) Point("Waypoint" + std::to_string(i), &wps->transform(), path[i]);
     // Viewpoints for the intro camera round the bus; the first looks at the driver's start.
     GameObject* views = Empty("cameraPositions", &cut->transform());

@@ -69,7 +69,7 @@ struct Rig {
     Transform* head = nullptr;
 };
 
-constexpr float kHipY = 0.92f;
+constexpr float kHipY = kDriverHipHeight;
 constexpr float kThigh = 0.45f;
 constexpr float kShin = 0.45f;
 
@@ -216,7 +216,9 @@ GameObject* MakeDriver(Transform* parent, Vector3 pos, float yaw) {
     l.skin = kSkins[1];
     l.hair = kHair[0];
     l.trousers = Color::FromHex(0x1d3557);
-    Rig r = BuildFigure("Driver", l, parent, pos, yaw, true);
+    Rig r = BuildFigure("Driver", l, parent, pos + Vector3(0, kHipY, 0), yaw, true);
+    // The root walks at hip height, so a ray from it toward a waypoint meets doors, not kerbs.
+    r.root->transform().Find("Model")->localPosition = {0, -kHipY, 0};
 
     MeshBuild remote;
     remote.Box({0, 0, 0.04f}, {0.05f, 0.025f, 0.11f}, Color::FromHex(0x1a1a1a));

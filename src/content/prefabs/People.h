@@ -17,9 +17,11 @@ engine::GameObject* MakePassenger(int variant, engine::Transform* parent, engine
 // A figure already seated (no animation): pos is the seat surface under its hips.
 engine::GameObject* MakeSeatedPassenger(int variant, engine::Transform* parent, engine::Vector3 pos, float yaw);
 
-// The driver in uniform and cap, named "Driver". Animator bools "IsWaving" and "IsWalking", and
+// The driver in uniform and cap, named "Driver", standing with its feet at pos. Its root sits at
+// hip height (kDriverHipHeight above the feet), so waypoints for it are authored at that height. Animator bools "IsWaving" and "IsWalking", and
 // "IsTexting" (a trigger, or a bool held true) raising the key remote. A hidden "Remote" object sits
 // in the right hand.
+constexpr float kDriverHipHeight = 0.92f;
 engine::GameObject* MakeDriver(engine::Transform* parent, engine::Vector3 pos, float yaw);
 
 }  // namespace busway::content

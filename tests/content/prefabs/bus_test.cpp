@@ -7,6 +7,7 @@
 #include "content/prefabs/Bus.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Material.h"
@@ -218,6 +219,41 @@ TEST_P(BusModel, StandsOnItsWheels) {
         ASSERT_TRUE(wc->wheelModel.get()) << wc->gameObject()->name;
         EXPECT_NEAR(wc->wheelModel.get()->transform().position().y, wc->radius, 0.15f);
     }
+}
+
+// The opening scene's driver walks its waypoints casting a one-unit ray ahead: the closed front
+// door must stop it, and the open door must let it through to the driver's seat.
+TEST_P(BusModel, DriverPathMeetsTheClosedDoorOnly) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<BoxCollider>(Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+    Advance(2.0f);
+    At(bus, "StartingCutScene")->SetActive(true);
+    Frame();
+    Transform* wps = bus->transform().Find("StartingCutScene/waypoints");
+    ASSERT_GE(wps->childCount(), 3);
+    GameObject* driver = At(bus, "StartingCutScene/Driver");
+    EXPECT_NEAR(glm::distance(driver->transform().position().y, wps->GetChild(0)->position().y), 0.0f, 0.05f)
+        << "the driver's root walks at the waypoints' height";
+
+    // Walks the route in small steps; reports the first waypoint index at which the ray met the door.
+    auto walk = [&]() -> int {
+        Vector3 at = driver->transform().position();
+        for (int i = 0; i < wps->childCount(); ++i) {
+            Vector3 to = wps->GetChild(i)->position();
+            while (glm::distance(at, to) > 0.05f) {
+                Vector3 dir = glm::normalize(to - at);
+                RaycastHit hit;
+                if (Physics::Raycast(at, dir, 1.0f, hit) && hit.collider->gameObject()->CompareTag("Door")) return i;
+                at += dir * std::min(0.05f, glm::distance(at, to));
+            }
+        }
+        return -1;
+    };
+    int blockedAt = walk();
+    EXPECT_GE(blockedAt, 1) << "the closed door stands in the way into the bus";
+    At(bus, "FrontDoorAnim")->GetComponent<Animator>()->SetTrigger("Open");
+    Advance(1.5f);
+    EXPECT_EQ(walk(), -1) << "the open doorway is free";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, BusModel, ::testing::Range(0, 5));
