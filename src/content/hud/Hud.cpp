@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "content/common/Kit.h"
 #include "content/hud/HudDisplay.h"
@@ -60,7 +62,7 @@ Image* RadialFill(const std::string& name, Transform* parent, float inset, Color
     GameObject* go = UIObject(name, parent);
     RT(go)->Stretch(Vector4(inset));
     auto* img = go->AddComponent<Image>(c);
-    img->sprite = Sprite::Create(Texture2D::RoundedRect(128, 64));  // a ring mask would need its own texture
+    img->sprite = HudRingSprite();
     img->type = Image::Type::Filled;
     img->fillMethod = Image::FillMethod::Radial360;
     img->fillOrigin = Image::Origin360Bottom;
@@ -69,16 +71,10 @@ Image* RadialFill(const std::string& name, Transform* parent, float inset, Color
     return img;
 }
 
-// A ring: a filled disc with a darker disc punched over its middle.
-Image* Ring(const std::string& name, Transform* parent, float inset, float thickness, Color c, float amount,
-            Color hole = Color{0.12f, 0.15f, 0.21f, 1.0f}) {
+// A radial gauge band over the whole parent.
+Image* Ring(const std::string& name, Transform* parent, float inset, Color c, float amount) {
     Image* fill = RadialFill(name, parent, inset, c, amount);
-    fill->sprite = CircleSprite();
-    GameObject* h = UIObject(name + "Hole", parent);
-    RT(h)->Stretch(Vector4(inset + thickness));
-    auto* hi = h->AddComponent<Image>(hole);
-    hi->sprite = CircleSprite();
-    hi->raycastTarget = false;
+    fill->sprite = HudRingSprite();
     return fill;
 }
 
@@ -107,6 +103,11 @@ GameObject* Pedal(const std::string& name, Transform* parent, const std::string&
         MakeImage("Tread", &go->transform(), {0.5f, 0.5f}, s, o, Color{1, 1, 1, 0.35f})->raycastTarget = false;
     }
     return go;
+}
+
+// Gold keys carry dark writing; white on gold does not read.
+void DarkLabel(Button* b) {
+    if (Transform* t = b->transform()->Find("Text")) t->gameObject()->GetComponent<Text>()->color = palette::textDark;
 }
 
 // A full-screen dimmer named after its member with a centred card; returns the card.
@@ -210,18 +211,11 @@ void BuildEngineButton(Transform* area) {
     RT(base)->Stretch(Vector4(10.0f));
     GameObject* face = UIObject("Face", &btn->transform());
     RT(face)->Stretch(Vector4(0.0f));
-    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 34, {0, 46}, kGreen);
+    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 36, {0, 40}, kGreen);
     (void)lamp;
-    Image* ring = RadialFill("Ring", &face->transform(), 8, kRed, 1.0f);
-    ring->sprite = CircleSprite();
-    // The ring is drawn under a dark face so that only its rim shows.
-    GameObject* cover = UIObject("Cover", ring->transform());
-    RT(cover)->Stretch(Vector4(18.0f));
-    auto* ci = cover->AddComponent<Image>(Color{0.12f, 0.14f, 0.2f, 1});
-    ci->sprite = CircleSprite();
-    ci->raycastTarget = false;
-    Text* label = Label("Label", &face->transform(), "Start", 52, TextAnchor::MiddleCenter, kGreen, true);
-    RT(label->gameObject())->Stretch({0, 30, 0, 60});
+    Image* ring = Ring("Ring", &face->transform(), 6, kRed, 1.0f);
+    Text* label = Label("Label", &face->transform(), "Start", 40, TextAnchor::MiddleCenter, kGreen, true);
+    RT(label->gameObject())->Stretch({20, 40, 20, 70});
     // Children of Face in the order the engine animation expects: lamp, ring, label.
     ring->transform()->SetSiblingIndex(1);
     (void)base;
@@ -235,7 +229,8 @@ void BuildDashboard(Transform* hud, HudDisplay* display) {
 
     GameObject* speedo = UIRect("Speedometer", hud, {0, 0}, {200, 200}, {640, 30});
     Disc("Face", &speedo->transform(), {0.5f, 0.5f}, 200, {0, 0}, Color{0.1f, 0.12f, 0.17f, 0.88f});
-    Image* speedFill = Ring("SpeedFill", &speedo->transform(), 6, 18, palette::accent, 0.0f, Color{0.1f, 0.12f, 0.17f, 1});
+    Ring("SpeedTrack", &speedo->transform(), 6, Color{1, 1, 1, 0.12f}, 1.0f);
+    Image* speedFill = Ring("SpeedFill", &speedo->transform(), 6, palette::accent, 0.0f);
     Text* speedText = SizedLabel("SpeedText", &speedo->transform(), "0", 64, {0.5f, 0.5f}, {180, 80}, {0, 12},
                                  TextAnchor::MiddleCenter, kWhite, true);
     SizedLabel("Unit", &speedo->transform(), "km/h", 28, {0.5f, 0.5f}, {180, 40}, {0, -46}, TextAnchor::MiddleCenter,
@@ -248,7 +243,8 @@ void BuildDashboard(Transform* hud, HudDisplay* display) {
 
     GameObject* fuelArea = UIRect("FuelArea", hud, {0, 0}, {200, 200}, {860, 30});
     Disc("Face", &fuelArea->transform(), {0.5f, 0.5f}, 200, {0, 0}, Color{0.1f, 0.12f, 0.17f, 0.88f});
-    Image* fuelFill = Ring("FuelGauge", &fuelArea->transform(), 6, 18, palette::gold, 1.0f, Color{0.1f, 0.12f, 0.17f, 1});
+    Ring("FuelTrack", &fuelArea->transform(), 6, Color{1, 1, 1, 0.12f}, 1.0f);
+    Image* fuelFill = Ring("FuelGauge", &fuelArea->transform(), 6, palette::gold, 1.0f);
     SizedLabel("FuelAmmount", &fuelArea->transform(), "100", 60, {0.5f, 0.5f}, {180, 80}, {0, 12}, TextAnchor::MiddleCenter,
                kWhite, true);
     SizedLabel("Unit", &fuelArea->transform(), "FUEL", 28, {0.5f, 0.5f}, {180, 40}, {0, -46}, TextAnchor::MiddleCenter,
@@ -358,8 +354,8 @@ void BuildOptionWheel(Transform* hud) {
             BlinkColorClip([ii](Color c) { ii->color = c; }, palette::gold, kWhite, 0.6f));
         blink->SetEnabled(false);
 
-        Image* lamp = Disc("Blinker", &key->transform(), {0.5f, 0}, 26, {0, 2}, kWhite);
-        (void)lamp;
+        Disc("LampRim", &key->transform(), {0.5f, 0}, 34, {0, -22}, Color{0.08f, 0.1f, 0.14f, 1});
+        Disc("Blinker", &key->transform(), {0.5f, 0}, 24, {0, -17}, kWhite);
     }
     // The pointer over the top of the dial.
     GameObject* pointer = Panel("WheelPointer", &group->transform(), {0.5f, 0.5f}, {44, 44}, {0, kWheelRadius + 78},
@@ -379,8 +375,12 @@ void BuildMiniMap(Transform* hud, bool courtesy) {
     img->raycastTarget = false;
     Disc("PlayerMark", &frame->transform(), {0.5f, 0.5f}, 26, {0, 0}, palette::busBody);
 
-    GameObject* strip = Panel("MiniMapStrip", &frame->transform(), {0.5f, 0}, {330, 84}, {0, -92}, palette::panel);
+    GameObject* strip = UIRect("MiniMapStrip", &frame->transform(), {0.5f, 0}, {310, 70}, {0, 10});
     if (courtesy) {
+        auto* si = strip->AddComponent<Image>(palette::panel);
+        si->sprite = RoundedSprite();
+        si->type = Image::Type::Sliced;
+        si->raycastTarget = false;
         SizedLabel("timeText", &strip->transform(), "00:00", 44, {0, 0.5f}, {150, 70}, {14, 0}, TextAnchor::MiddleLeft,
                    kWhite, true);
         SizedLabel("passengerCount", &strip->transform(), "0/0", 44, {1, 0.5f}, {160, 70}, {-14, 0},
@@ -391,9 +391,12 @@ void BuildMiniMap(Transform* hud, bool courtesy) {
             "DUBAI > SHARJAH",     "SHARJAH > ABU DHABI", "AJMAN > SHARJAH",   "AJMAN > ABU DHABI",
             "AJMAN > DUBAI",       "DUBAI > AJMAN",     "ABU DHABI > AJMAN", "SHARJAH > AJMAN"};
         for (int i = 0; i < 12; ++i) {
-            Text* t = Label("PathInstruction" + std::to_string(i), &strip->transform(), kRoutes[size_t(i)], 34,
-                            TextAnchor::MiddleCenter, kWhite, true);
-            t->gameObject()->SetActive(false);
+            GameObject* tag = Panel("PathInstruction" + std::to_string(i), &strip->transform(), {0.5f, 0.5f}, {310, 70},
+                                    {0, 0}, palette::panel);
+            tag->GetComponent<Image>()->raycastTarget = false;
+            Text* t = Label("Text", &tag->transform(), kRoutes[size_t(i)], 32, TextAnchor::MiddleCenter, kWhite, true);
+            (void)t;
+            tag->SetActive(false);
         }
     }
 }
@@ -515,7 +518,9 @@ void BuildRoutePanel(Transform* hud) {
                    Color{0.85f, 0.6f, 0.05f, 1}, true);
         SizedLabel("companyName", t, "BUSWAY CO.", 26, {0.5f, 1}, {w - 20, 44}, {0, -440}, TextAnchor::MiddleCenter,
                    Color{0.3f, 0.35f, 0.45f, 1});
-        MakeButton("TakeJob", t, "TAKE JOB", {0.5f, 0}, {w - 30, 120}, {0, 16}, "TakeJob.ButtonClicked", {}, palette::good);
+        Button* take = MakeButton("TakeJob", t, "TAKE JOB", {0.5f, 0}, {w - 30, 120}, {0, 16}, "TakeJob.ButtonClicked", {},
+                                  palette::good);
+        take->transform()->Find("Text")->gameObject()->GetComponent<Text>()->fontSize = 38;
     }
     root->SetActive(false);
 }
@@ -527,8 +532,8 @@ void BuildLevelPassPanel(Transform* hud) {
     ResultRow(t, "TIME", "LevelTimeTxt", "00:00:00", -170, 760);
     ResultRow(t, "REWARD", "LevelRewardTxt", "0", -260, 760);
     ResultRow(t, "TOTAL", "TotalLevelBonusTxt", "0", -350, 760);
-    MakeButton("DoubleRewardBtn", t, "x2 REWARD  (VIDEO)", {0.5f, 0}, {700, 130}, {0, 200},
-               "GameHandler.WatchVideoForDoubleReward", {}, palette::gold);
+    DarkLabel(MakeButton("DoubleRewardBtn", t, "x2 REWARD  (VIDEO)", {0.5f, 0}, {700, 130}, {0, 200},
+               "GameHandler.WatchVideoForDoubleReward", {}, palette::gold));
     MakeButton("HomeBtn", t, "HOME", {0.5f, 0}, {260, 130}, {-300, 40}, "GameHandler.Home", {}, kKey);
     MakeButton("RestartBtn", t, "RETRY", {0.5f, 0}, {260, 130}, {0, 40}, "GameHandler.Restart", {}, kKey);
     MakeButton("NextBtn", t, "NEXT", {0.5f, 0}, {260, 130}, {300, 40}, "GameHandler.Next", {}, palette::good);
@@ -605,8 +610,8 @@ void BuildActivityPanel(Transform* hud) {
     ResultRow(t, "BONUS", "activityReward", "0", -170, 760);
     ResultRow(t, "TIME", "timetxt", "00:00", -260, 760);
     ResultRow(t, "TOTAL", "total", "0", -350, 760);
-    MakeButton("VideoBtn", t, "x2 BONUS  (VIDEO)", {0.5f, 0}, {620, 130}, {0, 200},
-               "ActivaityCompleted.WatchVideoForDoubleReward", {}, palette::gold);
+    DarkLabel(MakeButton("VideoBtn", t, "x2 BONUS  (VIDEO)", {0.5f, 0}, {620, 130}, {0, 200},
+               "ActivaityCompleted.WatchVideoForDoubleReward", {}, palette::gold));
     MakeButton("ContinueBtn", t, "CONTINUE", {0.5f, 0}, {560, 130}, {0, 40}, "GameHandler.ActiveAgain", {}, palette::good);
     root->SetActive(false);
 }
@@ -618,9 +623,8 @@ void BuildFuelStationPanel(Transform* hud) {
 
     GameObject* gauge = UIRect("Gauge", t, {0, 1}, {300, 300}, {70, -160});
     Disc("Face", &gauge->transform(), {0.5f, 0.5f}, 300, {0, 0}, Color{0.1f, 0.12f, 0.17f, 1});
-    Image* ind = RadialFill("FuelIndicator", &gauge->transform(), 10, Color{0.02f, 0, 0, 1}, 0.0f);
-    ind->sprite = CircleSprite();
-    Disc("Hole", &gauge->transform(), {0.5f, 0.5f}, 200, {0, 0}, Color{0.1f, 0.12f, 0.17f, 1});
+    Ring("FuelTrack", &gauge->transform(), 10, Color{1, 1, 1, 0.12f}, 1.0f);
+    Ring("FuelIndicator", &gauge->transform(), 10, Color{0.02f, 0, 0, 1}, 0.0f);
     SizedLabel("Pump", &gauge->transform(), "FUEL", 40, {0.5f, 0.5f}, {180, 60}, {0, 0}, TextAnchor::MiddleCenter, kWhite, true);
 
     SizedLabel("AmountCaption", t, "AMOUNT", 34, {1, 1}, {640, 50}, {-70, -160}, TextAnchor::MiddleLeft, Color{1, 1, 1, 0.7f});
@@ -661,8 +665,8 @@ void BuildFuelStationPanel(Transform* hud) {
                              palette::good);
     SizedLabel("BuyCaption", buy->transform(), "BUY", 28, {0.5f, 1}, {320, 40}, {0, -10}, TextAnchor::MiddleCenter, kWhite, true);
     SizedLabel("BuyBtnText", buy->transform(), "0.0", 50, {0.5f, 0}, {320, 70}, {0, 16}, TextAnchor::MiddleCenter, kWhite, true);
-    MakeButton("VideoBtn", t, "FREE (VIDEO)", {0.5f, 0}, {340, 140}, {0, 50}, "FuelStationSystem.BuyFuelVideo", {},
-               palette::gold);
+    DarkLabel(MakeButton("VideoBtn", t, "FREE (VIDEO)", {0.5f, 0}, {340, 140}, {0, 50}, "FuelStationSystem.BuyFuelVideo", {},
+               palette::gold));
     MakeButton("FullTankBtn", t, "FULL TANK 400", {0.5f, 0}, {340, 140}, {370, 50}, "FuelStationSystem.BuyFuel", {},
                palette::accent);
     root->SetActive(false);
@@ -736,23 +740,68 @@ void BuildTutorialPanel(Transform* hud) {
     panel->SetActive(false);
 }
 
-void BuildPreview() {
+// What a preview shows over the plain driving HUD.
+struct PreviewState {
+    const char* scene;
+    bool courtesy;
+    std::vector<const char*> show;
+    std::vector<const char*> hide;
+};
+
+const std::vector<PreviewState>& PreviewStates() {
+    static const std::vector<PreviewState> states = {
+        {"HudPreview", false, {}, {}},
+        {"HudPreviewSteering", false, {"SteerControlGp", "WheelInput", "speedLimitUi", "InstructionPanel", "PathInstruction4",
+                                       "FuelArea"}, {"ArrowControlGp", "EngineArea"}},
+        {"HudPreviewTilt", true, {"TiltControlGp", "Singal", "bg", "PassengerDemand", "PositiveResponseBtn",
+                                  "NegativeResponseBtn", "ClusterControlBtns0", "ClusterControlBtns1",
+                                  "CLustrolCOntrolSpeedText", "ClusterControlGreenIcon"},
+         {"ArrowControlGp", "CLusterControl"}},
+        {"HudPreviewRoute", false, {"RoutePanel"}, {}},
+        {"HudPreviewPass", false, {"LevelPassPanel"}, {}},
+        {"HudPreviewPanels", false, {"FuelStationPanel"}, {}},
+        {"HudPreviewCheck", false, {"BusCheckPanel", "Checkmark0", "Checkmark1"}, {}},
+        {"HudPreviewPause", false, {"PausePanel"}, {}},
+        {"HudPreviewList", true, {"PassengerListPanel", "PassengerInfo"}, {}},
+        {"HudPreviewReply", true, {"PassengerCommentObject", "FuelEndPanel"}, {}},
+    };
+    return states;
+}
+
+void BuildPreview(const PreviewState& state) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 55;
     camGo->transform().localPosition = {0, 4, -12};
     camGo->transform().LookAt({0, 1.5f, 10});
-    GameObject* ground = Solid("Ground", Mesh::Plane({400, 400}, 2, {40, 40}), palette::grass, {0, 0, 0});
-    (void)ground;
+    Solid("Ground", Mesh::Plane({400, 400}, 2, {40, 40}), palette::grass, {0, 0, 0});
     Solid("Road", Mesh::Plane({10, 400}, 1, {1, 40}), palette::asphalt, {0, 0.02f, 0});
-    GameObject* canvas = BuildDrivingHud(false);
-    // The map view has no camera here: show a flat map colour instead of an empty target.
+    GameObject* canvas = BuildDrivingHud(state.courtesy);
+    // The map view has no camera here: show a flat map instead of an empty target.
     if (Transform* m = canvas->transform().Find("HUD/MiniMapFrame/MiniMap")) {
         auto* img = m->gameObject()->GetComponent<Image>();
         img->sprite = Sprite::Create(Texture2D::Checker(64, 4, palette::grass, palette::grassDark));
     }
-    canvas->transform().Find("LoadingScrenPanel")->gameObject()->SetActive(false);
+    canvas->transform().Find("LoadingScrenPanel")->gameObject()->SetActive(state.scene == std::string("HudPreviewLoading"));
+    auto find = [canvas](const char* n) -> GameObject* {
+        GameObject* hit = nullptr;
+        std::function<void(Transform*)> walk = [&](Transform* t) {
+            if (hit) return;
+            if (t->gameObject()->name == n) hit = t->gameObject();
+            for (Transform* c : t->children()) walk(c);
+        };
+        walk(&canvas->transform());
+        return hit;
+    };
+    for (const char* n : state.show)
+        if (GameObject* g = find(n)) g->SetActive(true);
+    for (const char* n : state.hide)
+        if (GameObject* g = find(n)) g->SetActive(false);
+    if (GameObject* t = find("InstructionText")) t->GetComponent<Text>()->text = "PLEASE OPEN THE DOOR FOR PASSENGERS";
+    if (GameObject* t = find("PassengerDemand")) t->GetComponent<Text>()->text = "IT IS SO HOT IN HERE. CAN YOU TURN ON THE AC?";
+    if (GameObject* t = find("PassengerComment")) t->GetComponent<Text>()->text = "THANK YOU, THAT IS MUCH BETTER!";
+    if (GameObject* t = find("signalTime")) t->GetComponent<Text>()->text = "12";
 }
 
 }  // namespace
@@ -814,6 +863,8 @@ GameObject* BuildDrivingHud(bool courtesy) {
     return canvas;
 }
 
-void RegisterHudPreviewScene() { SceneManager::Register("HudPreview", BuildPreview); }
+void RegisterHudPreviewScene() {
+    for (const PreviewState& st : PreviewStates()) SceneManager::Register(st.scene, [&st] { BuildPreview(st); });
+}
 
 }  // namespace busway::content

@@ -27,6 +27,24 @@ void HudDisplay::LateUpdate() {
     }
 }
 
+std::shared_ptr<Sprite> HudRingSprite() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        const int n = 128;
+        auto tex = std::make_shared<Texture2D>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float fx = (float(x) + 0.5f) / float(n) * 2 - 1, fy = (float(y) + 0.5f) / float(n) * 2 - 1;
+                float r = std::sqrt(fx * fx + fy * fy);
+                // Soft edges a pixel and a half wide on both sides of the band.
+                float a = std::clamp((0.99f - r) * 64.0f, 0.0f, 1.0f) * std::clamp((r - 0.80f) * 64.0f, 0.0f, 1.0f);
+                tex->SetPixel(x, y, Color{1, 1, 1, a});
+            }
+        tex->Apply();
+        return Sprite::Create(tex);
+    }();
+    return sprite;
+}
+
 std::shared_ptr<Sprite> HudFaceSprite(bool happy) {
     const int n = 64;
     auto tex = std::make_shared<Texture2D>(n, n);

@@ -24,6 +24,9 @@ public:
     void LateUpdate() override;
 };
 
+// A thin ring, for radial gauges.
+std::shared_ptr<engine::Sprite> HudRingSprite();
+
 // A round face, smiling or frowning, for the passenger's mood.
 std::shared_ptr<engine::Sprite> HudFaceSprite(bool happy);
 
