@@ -221,6 +221,32 @@ TEST_P(BusModel, StandsOnItsWheels) {
     }
 }
 
+// Each model's tuning drives: it pulls away, reaches town speed and takes a full-lock turn upright.
+TEST_P(BusModel, DrivesAndTurnsUpright) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<BoxCollider>(Vector3(0, -0.5f, 0), Vector3(2000, 1, 2000));
+    Advance(2.0f);
+    auto* v = bus->GetComponent<VehicleController>();
+    float t = 0;
+    while (t < 25.0f && v->speed < 30.0f) {
+        v->SetScriptedInput(1, 0, 0, 0.1f);
+        Frame();
+        t += 1.0f / 60.0f;
+    }
+    EXPECT_GE(v->speed, 30.0f) << BusModelName(GetParam()) << " after " << t << " s";
+    EXPECT_GT(t, 3.0f) << "a loaded bus is no sports car";
+    float yaw0 = bus->transform().eulerAngles().y;
+    float minUp = 1;
+    for (int i = 0; i < 300; ++i) {
+        v->SetScriptedInput(0.3f, 0, 1, 0.1f);
+        Frame();
+        minUp = std::min(minUp, glm::dot(bus->transform().up(), Vector3(0, 1, 0)));
+    }
+    EXPECT_GT(minUp, 0.9f) << "stays on its wheels in the turn";
+    float turned = std::fabs(Mathf::DeltaAngle(yaw0, bus->transform().eulerAngles().y));
+    EXPECT_GT(turned, 30.0f) << "it steers";
+}
+
 // The opening scene's driver walks its waypoints casting a one-unit ray ahead: the closed front
 // door must stop it, and the open door must let it through to the driver's seat.
 TEST_P(BusModel, DriverPathMeetsTheClosedDoorOnly) {
