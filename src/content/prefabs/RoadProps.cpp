@@ -251,9 +251,10 @@ GameObject* MakeSpeedLimitZone(Transform* parent, const Placement& at, int limit
     GameObject* sign = Empty("SpeedLimitSign", t, {side + 1.0f, 0, 0});
     Post(T(sign), {0, 0, 0.1f}, 2.6f);
     SolidShared("Rim", Mesh::Cylinder(0.62f, 0.06f, 24), Mat(palette::bad), {0, 2.9f, 0}, T(sign), {90, 0, 0});
-    SolidShared("Disc", Mesh::Cylinder(0.48f, 0.07f, 24), Mat(palette::marking), {0, 2.9f, -0.01f}, T(sign), {90, 0, 0});
-    road::TextBoard("Number", T(sign), std::to_string(limit), 0.42f, palette::marking, palette::textDark,
-                    {0, 2.9f, -0.06f}, Vector3(0.0f), 0.78f);
+    // Unlit like the number's board, so the two read as one white face.
+    SolidShared("Disc", Mesh::Cylinder(0.48f, 0.07f, 24), Glow(palette::marking), {0, 2.9f, -0.01f}, T(sign), {90, 0, 0});
+    road::TextBoard("Number", T(sign), std::to_string(limit), 0.6f, palette::marking, palette::textDark,
+                    {0, 2.9f, -0.06f}, Vector3(0.0f), 0.8f, false);
     Zone("StartCheckingSppedLimit", t, {0, 2, 0}, {side * 2.0f, 4, 6});
     return root;
 }
@@ -283,7 +284,7 @@ GameObject* MakeFuelStation(Transform* parent, const Placement& at) {
     Transform* t = T(root);
     float side = at.roadHalfWidth;
     float lane = side + 5.0f;  // the pump lane beside the road
-    Box("Forecourt", t, {10.0f, 0.06f, 30.0f}, palette::asphalt, {side + 5.0f, 0.03f, 0});
+    Box("Forecourt", t, {16.0f, 0.06f, 30.0f}, palette::asphalt, {side + 8.0f, 0.03f, 0});
     Box("Island", t, {1.4f, 0.2f, 10.0f}, palette::kerb, {lane + 2.4f, 0.1f, 0});
     GameObject* canopy = Empty("Canopy", t, {lane + 1.2f, 0, 0});
     Box("Roof", T(canopy), {8.0f, 0.5f, 14.0f}, palette::marking, {0, 5.4f, 0});
@@ -296,11 +297,11 @@ GameObject* MakeFuelStation(Transform* parent, const Placement& at) {
         Box("Screen", T(pump), {0.72f, 0.35f, 0.6f}, palette::glass, {0, 1.35f, 0});
         Box("Hose", T(pump), {0.1f, 0.8f, 0.1f}, palette::tyre, {-0.4f, 0.9f, 0.2f});
     }
-    GameObject* price = Empty("PriceSign", t, {side + 1.2f, 0, -14.0f});
+    GameObject* price = Empty("PriceSign", t, {side + 0.9f, 0, -19.0f});
     Box("Pylon", T(price), {0.3f, 4.0f, 0.3f}, palette::metal, {0, 2.0f, 0});
     road::TextBoard("Name", T(price), "FUEL", 0.8f, palette::busStripe, palette::marking, {0, 4.6f, -0.2f});
     road::TextBoard("Price", T(price), "4 / L", 0.6f, palette::textDark, palette::gold, {0, 3.7f, -0.2f});
-    GameObject* shop = Empty("Shop", t, {side + 11.5f, 0, 6.0f});
+    GameObject* shop = Empty("Shop", t, {side + 13.5f, 0, 4.0f});
     Box("Walls", T(shop), {4.0f, 3.2f, 8.0f}, palette::wall, {0, 1.6f, 0});
     Box("Roof", T(shop), {4.4f, 0.3f, 8.4f}, palette::roof, {0, 3.35f, 0});
     Box("Glass", T(shop), {0.06f, 1.6f, 5.0f}, palette::glass, {-2.02f, 1.4f, 0});
@@ -317,21 +318,24 @@ GameObject* MakeTollPlaza(Transform* parent, const Placement& at, int lanes) {
     GameObject* root = Root("TollPlaza", parent, at);
     Transform* t = T(root);
     float side = at.roadHalfWidth;
-    float width = side * 2.0f, w = width / float(lanes);
+    // Booth lanes need room for a bus beside each island, so a plaza may be wider than the road.
+    float width = std::max(side * 2.0f, float(lanes) * 4.6f), w = width / float(lanes);
+    float left = -width * 0.5f;
     GameObject* canopy = Empty("Canopy", t);
     Box("Roof", T(canopy), {width + 3.0f, 0.6f, 9.0f}, palette::marking, {0, 6.3f, 0});
     Box("Fascia", T(canopy), {width + 3.1f, 0.5f, 0.2f}, palette::accent, {0, 6.2f, -4.55f});
     road::TextBoard("Title", T(canopy), "TOLL PLAZA", 0.5f, palette::accent, palette::marking, {0, 6.2f, -4.7f});
-    for (float x : {-side - 1.2f, side + 1.2f}) Box("Pillar", T(canopy), {0.6f, 6.0f, 0.6f}, palette::metal, {x, 3.0f, 0});
+    for (float x : {left - 1.2f, -left + 1.2f}) Box("Pillar", T(canopy), {0.6f, 6.0f, 0.6f}, palette::metal, {x, 3.0f, 0});
+    Box("Apron", t, {width + 2.0f, 0.03f, 30.0f}, palette::asphalt, {0, 0.015f, 0});
     for (int i = 0; i < lanes; ++i) {
-        float cx = -side + (i + 0.5f) * w;
+        float cx = left + (i + 0.5f) * w;
         GameObject* lane = Empty("Lane" + std::to_string(i), t, {cx, 0, 0});
         Transform* l = T(lane);
         // Island and booth on the right of the lane.
         Box("Island", l, {1.2f, 0.2f, 7.0f}, palette::markingYellow, {w * 0.5f, 0.1f, 0});
         Booth("Booth", l, {w * 0.5f, 0.2f, 1.2f}, palette::accent, {1.0f, 2.3f, 1.8f});
         road::BarrierArm("Barrier", l, {w * 0.5f - 0.7f, 1.0f, -1.0f}, w - 1.5f);
-        Zone("ToolPlaza", l, {-0.1f, 2, -2.0f}, {w - 1.4f, 4, 8});
+        Zone("ToolPlaza", l, {-0.3f, 2, -2.0f}, {w - 1.2f, 4, 8});
         GameObject* marks = Empty("particles", l, {-0.1f, 0, -9.0f});
         for (int k = 0; k < 3; ++k)
             SolidShared("Chevron", Mesh::Box({0.9f, 0.03f, 0.35f}), Glow(palette::good), {0, 0.04f, k * 1.0f}, T(marks),
@@ -388,7 +392,6 @@ GameObject* MakeStationTerminal(Transform* parent, const Placement& at, const st
     float side = at.roadHalfWidth;
     const float bayW = 4.6f;
     float x0 = side + 1.0f;  // the near edge of the bays
-    Box("Apron", t, {bayW * 3.0f + 2.0f, 0.05f, 40.0f}, palette::asphalt, {x0 + bayW * 1.5f + 0.5f, 0.025f, 0});
     for (int i = 0; i < 3; ++i) {
         float cx = x0 + bayW * (i + 0.5f);
         GameObject* b = Empty("Bay" + std::to_string(i), t, {cx, 0, 0});
@@ -404,6 +407,7 @@ GameObject* MakeStationTerminal(Transform* parent, const Placement& at, const st
             Box("Pillar", T(canopy), {0.3f, 5.4f, 0.3f}, palette::metal, {-bayW * 1.5f + i * bayW, 2.7f, z});
     // The building behind the bays; its name faces the road.
     float bx = x0 + bayW * 3.0f + 6.0f;
+    Box("Apron", t, {bx - side, 0.05f, 40.0f}, palette::asphalt, {(bx + side) * 0.5f, 0.025f, 0});
     GameObject* building = Empty("Building", t, {bx, 0, 0});
     Box("Walls", T(building), {10.0f, 7.0f, 32.0f}, palette::wall, {0, 3.5f, 0});
     Box("Roof", T(building), {10.6f, 0.5f, 32.6f}, palette::roof, {0, 7.25f, 0});
@@ -427,8 +431,8 @@ GameObject* MakeAnimalCrossing(Transform* parent, const Placement& at) {
     Transform* t = T(root);
     float side = at.roadHalfWidth;
     for (int i = 0; i < 3; ++i) {
-        float z = -1.5f + i * 2.0f;
-        Vector3 start{side + 4.0f + i * 2.5f, 0, z};
+        float z = -3.0f + i * 3.0f;
+        Vector3 start{side + 3.0f + i * 3.5f, 0, z};
         Animal("Animal" + std::to_string(i), t, start, -90.0f, i == 1);
         Route("Route" + std::to_string(i), t, {side + 1.0f, 0, z}, {-side - 6.0f, 0, z + 0.5f}, 3);
     }
@@ -563,7 +567,6 @@ GameObject* MakeDirectionSign(Transform* parent, const Placement& at, const std:
     GameObject* board = road::TextBoard("Board", t, text, 1.1f, kSignGreen, palette::marking, {side + 2.5f, 4.2f, 0},
                                         Vector3(0.0f), 6.0f);
     (void)board;
-    Box("Frame", t, {6.3f, 1.4f, 0.04f}, palette::marking, {side + 2.5f, 4.2f, 0.12f});
     Zone("GiveDirection", t, {0, 2, 10.0f}, {side * 2.0f, 4, 6});
     return root;
 }
@@ -619,11 +622,13 @@ GameObject* MakeAccidentWarning(Transform* parent, const Placement& at) {
     Transform* t = T(root);
     float side = at.roadHalfWidth;
     GameObject* sign = Empty("WarningSign", t, {side + 1.0f, 0, 0});
-    Post(T(sign), {0, 0, 0.1f}, 2.4f);
-    SolidShared("Plate", Mesh::Cylinder(0.8f, 0.06f, 3), Mat(palette::bad), {0, 2.9f, 0}, T(sign), {90, 0, 0});
-    SolidShared("Inner", Mesh::Cylinder(0.6f, 0.07f, 3), Mat(palette::marking), {0, 2.84f, -0.01f}, T(sign), {90, 0, 0});
-    Box("Mark", T(sign), {0.1f, 0.45f, 0.04f}, palette::textDark, {0, 2.9f, -0.06f});
-    Box("Dot", T(sign), {0.1f, 0.1f, 0.04f}, palette::textDark, {0, 2.58f, -0.06f});
+    Post(T(sign), {0, 0, 0.1f}, 2.6f);
+    // A triangle standing on its base: the three-sided cylinder turned on its axis, then faced to the road.
+    GameObject* face = Empty("Face", T(sign), {0, 2.9f, 0}, {90, 0, 0});
+    SolidShared("Plate", Mesh::Cylinder(0.8f, 0.06f, 3), Mat(palette::bad), {0, 0, 0}, T(face), {0, 90, 0});
+    SolidShared("Inner", Mesh::Cylinder(0.6f, 0.07f, 3), Mat(palette::marking), {0, -0.02f, 0}, T(face), {0, 90, 0});
+    Box("Mark", T(sign), {0.1f, 0.36f, 0.04f}, palette::textDark, {0, 3.0f, -0.06f});
+    Box("Dot", T(sign), {0.1f, 0.1f, 0.04f}, palette::textDark, {0, 2.74f, -0.06f});
     for (int i = 0; i < 6; ++i) {
         GameObject* cone = Empty("Cone" + std::to_string(i), t, {side - 0.5f - i * 0.6f, 0, 30.0f + i * 3.0f});
         SolidShared("Body", Mesh::Cylinder(0.2f, 0.7f, 8), Mat(palette::busStripe), {0, 0.35f, 0}, T(cone));

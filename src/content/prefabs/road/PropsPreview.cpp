@@ -18,28 +18,30 @@ using namespace engine;
 struct Stop {
     const char* name;
     std::function<GameObject*(Transform*, const Placement&)> make;
+    Vector3 eye{-3.0f, 5.0f, -18.0f};  // close-up view, relative to the prop
+    Vector3 target{8.0f, 2.0f, 2.0f};
 };
 
 std::vector<Stop> Stops() {
     return {
-        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a); }},
-        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 60); }},
-        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); }},
-        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); }},
-        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 3); }},
-        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a); }},
-        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); }},
-        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a); }},
-        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }},
-        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); }},
-        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); }},
-        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); }},
-        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km"); }},
-        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a); }},
+        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a); }, {0, 3.5f, -22}, {3, 3.5f, 0}},
+        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 60); }, {3, 2.5f, -9}, {8.5f, 2.6f, 0}},
+        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); }, {-2, 5, -20}, {5, 1.5f, 2}},
+        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); }, {-2, 8, -30}, {12, 2, 0}},
+        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 3); }, {-4, 6, -26}, {0, 2.5f, 0}},
+        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a); }, {-1, 4, -18}, {6, 1.5f, 0}},
+        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); }, {0, 4, -16}, {8, 1.5f, 0}},
+        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a); }, {0, 5, -20}, {10, 1.5f, 0}},
+        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }, {-6, 12, -40}, {18, 2, 0}},
+        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); }, {2, 4, -14}, {8, 1, 0}},
+        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); }, {2, 3, -12}, {7, 1, 0}},
+        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); }, {-4, 6, -24}, {0, 2, 0}},
+        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km"); }, {0, 3, -16}, {10, 4, 0}},
+        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a); }, {2, 3, -10}, {8.5f, 2.5f, 10}},
     };
 }
 
-constexpr float kSpacing = 90.0f;
+constexpr float kSpacing = 55.0f;
 constexpr float kHalf = 7.5f;
 
 void Ground(float length) {
@@ -71,19 +73,40 @@ void View(Vector3 eye, Vector3 target, float fov = 55.0f) {
     c->farClipPlane = 600.0f;
 }
 
+void BuildStreet();
+
 void Build(int focus) {
+    if (focus < 0) {
+        BuildStreet();
+        return;
+    }
     Sun();
     auto stops = Stops();
     Ground(kSpacing * float(stops.size()));
     GameObject* props = GameObject::Create("Props");
     for (size_t i = 0; i < stops.size(); ++i)
         stops[i].make(&props->transform(), Placement{{0, 0, kSpacing * float(i)}, 0.0f, kHalf});
-    if (focus < 0) {
-        View({-40, 60, -60}, {10, 0, 120}, 50.0f);
-        return;
-    }
-    float z = kSpacing * float(focus);
-    View({-9.0f, 9.0f, z - 32.0f}, {8.0f, 1.5f, z + 2.0f}, 50.0f);
+    Vector3 at{0, 0, kSpacing * float(focus)};
+    View(at + stops[size_t(focus)].eye, at + stops[size_t(focus)].target, 50.0f);
+}
+
+// One street with props on both sides (yaw 180 puts a prop on the left), as a driver sees it.
+void BuildStreet() {
+    Sun();
+    Ground(300.0f);
+    Transform* t = &GameObject::Create("Props")->transform();
+    auto at = [](float z, bool left = false) { return Placement{{0, 0, z}, left ? 180.0f : 0.0f, kHalf}; };
+    MakeSpeedLimitZone(t, at(-6), 50);
+    MakeBusStop(t, at(10));
+    MakeAnimalCrossing(t, at(4, true));
+    MakeSchoolCrossing(t, at(30));
+    MakeFuelStation(t, at(40, true));
+    MakeTrafficLight(t, at(48));
+    MakeCheckpost(t, at(80));
+    MakeStationTerminal(t, at(110, true), "SHARJAH");
+    MakeTollPlaza(t, at(135), 3);
+    MakeDirectionSign(t, at(100), "AJMAN 8 km");
+    View({-4.0f, 13.0f, -26}, {4, 0, 72}, 55.0f);
 }
 
 }  // namespace

@@ -109,12 +109,12 @@ std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color 
 }
 
 GameObject* TextBoard(const std::string& name, Transform* parent, const std::string& text, float height, Color bg,
-                      Color fg, Vector3 localPos, Vector3 euler, float maxWidth) {
+                      Color fg, Vector3 localPos, Vector3 euler, float maxWidth, bool backing) {
     auto tex = TextTexture(text, bg, fg);
     float width = height * float(tex->width) / float(tex->height);
     if (maxWidth > 0 && width > maxWidth) width = maxWidth;
     GameObject* board = Empty(name, parent, localPos, euler);
-    Solid("Backing", Mesh::Box({width + 0.12f, height + 0.12f, 0.08f}), bg, {0, 0, 0.05f}, &board->transform());
+    if (backing) Solid("Backing", Mesh::Box({width + 0.12f, height + 0.12f, 0.08f}), bg, {0, 0, 0.05f}, &board->transform());
     auto m = Material::Create(Color::white(), Material::Shader::Unlit);
     m->mainTexture = tex;
     SolidShared("Face", QuadMesh(width, height), m, {0, 0, -0.0f}, &board->transform());

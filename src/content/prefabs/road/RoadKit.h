@@ -38,7 +38,8 @@ std::shared_ptr<engine::Texture2D> TextTexture(const std::string& text, engine::
 // backing of colour bg behind it. maxWidth > 0 squeezes long texts into that width.
 engine::GameObject* TextBoard(const std::string& name, engine::Transform* parent, const std::string& text,
                               float height, engine::Color bg, engine::Color fg, engine::Vector3 localPos,
-                              engine::Vector3 euler = engine::Vector3(0.0f), float maxWidth = 0.0f);
+                              engine::Vector3 euler = engine::Vector3(0.0f), float maxWidth = 0.0f,
+                              bool backing = true);
 // A white bus pictogram on blue.
 std::shared_ptr<engine::Texture2D> BusIconTexture();
 
