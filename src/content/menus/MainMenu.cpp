@@ -32,7 +32,7 @@ Button* IconLabelButton(const std::string& name, Transform* parent, const std::s
                         Vector2 size, Vector2 offset, const std::string& op, Color c = palette::accent) {
     Button* b = MakeButton(name, parent, "", anchor, size, offset, op, {}, c);
     IconImage("Icon", b->transform(), icon, {0, 0.5f}, {size.y * 0.6f, size.y * 0.6f}, {size.y * 0.25f, 0});
-    Text* t = Label("Text", b->transform(), label, std::min(size.y * 0.4f, 52.0f), TextAnchor::MiddleLeft, Color::white(), true);
+    Text* t = Label("Text", b->transform(), label, std::min(size.y * 0.34f, 44.0f), TextAnchor::MiddleLeft, Color::white(), true);
     t->GetComponent<RectTransform>()->Stretch({size.y * 0.95f, 0, 10, 0});
     return b;
 }
@@ -60,7 +60,7 @@ Camera* BuildCamera(GameObject*& camGo, Transform* target) {
     cam->farClipPlane = 200;
     cam->clearSky = false;
     cam->backgroundColor = Color::FromHex(0x1f2a3a);
-    camGo->transform().localPosition = {10.5f, 4.2f, -12.5f};
+    camGo->transform().localPosition = {12.0f, 5.0f, 14.5f};
     camGo->transform().LookAt(target->position());
     return cam;
 }
@@ -85,14 +85,14 @@ GameObject* BuildShowroom(std::vector<GameObject*>& buses, int currentBus) {
     for (float x : {-12.0f, -4.0f, 4.0f, 12.0f})
         Solid("Lamp", Mesh::Box({3.0f, 0.2f, 0.8f}), Color::FromHex(0xfff6dc), {x, 12.0f, 6}, t);
 
-    GameObject* table = Solid("Turntable", Mesh::Cylinder(7.5f, 0.3f, 40), Color::FromHex(0x9aa5b1), {0, 0.15f, 0}, t);
+    GameObject* table = Solid("Turntable", Mesh::Cylinder(7.5f, 0.3f, 40), Color::FromHex(0x5d6673), {0, 0.15f, 0}, t);
     Solid("Rim", Mesh::Cylinder(7.8f, 0.22f, 40), palette::accent, {0, 0.11f, 0}, t);
     GameObject* target = Empty("target", t, {0, 1.6f, 0});
     (void)target;
 
     GameObject* sun = Empty("KeyLight", t, {0, 10, 0}, {42, 35, 0});
     auto* key = sun->AddComponent<Light>();
-    key->intensity = 0.9f;
+    key->intensity = 1.15f;
     key->color = Color::FromHex(0xfff1dc);
     GameObject* fill = Empty("FillLight", t, {6, 5, -6});
     auto* f = fill->AddComponent<Light>();
@@ -154,7 +154,7 @@ void BuildTopBar(Transform* canvas) {
     Label("uc", &coinArea->transform(), "0", 52, TextAnchor::MiddleRight, palette::gold, true);
     Button* free = MakeButton("FreeCoinsBtn", &bar->transform(), "+", {1, 1}, {130, 110}, {-40, -12},
                               "MainMenuManager.FreeCoins", {}, palette::good);
-    free->GetComponentInChildren<Text>()->fontSize = 80;
+    free->GetComponentInChildren<Text>(true)->fontSize = 80;
 }
 
 // ---------------------------------------------------------------- main menu
@@ -175,15 +175,15 @@ void BuildMainMenuPanel(Transform* canvas) {
 
     // Secondary screens on the left, small round links on the right.
     float y = -190;
-    IconLabelButton("SettingsBtn", t, "SETTINGS", Icon::Gear, {0, 1}, {380, 130}, {40, y}, "MainMenuManager.OpenSettings",
+    IconLabelButton("SettingsBtn", t, "SETTINGS", Icon::Gear, {0, 1}, {430, 130}, {40, y}, "MainMenuManager.OpenSettings",
                     palette::panel);
-    IconLabelButton("RateBtn", t, "RATE US", Icon::Star, {0, 1}, {380, 130}, {40, y - 150}, "MainMenuManager.RateUs",
+    IconLabelButton("RateBtn", t, "RATE US", Icon::Star, {0, 1}, {430, 130}, {40, y - 150}, "MainMenuManager.RateUs",
                     palette::panel);
-    IconLabelButton("MoreGamesBtn", t, "MORE GAMES", Icon::Buttons, {0, 1}, {380, 130}, {40, y - 300},
+    IconLabelButton("MoreGamesBtn", t, "MORE GAMES", Icon::Buttons, {0, 1}, {430, 130}, {40, y - 300},
                     "MainMenuManager.MoreGames", palette::panel);
-    IconLabelButton("PrivacyBtn", t, "PRIVACY", Icon::Lock, {0, 1}, {380, 130}, {40, y - 450},
+    IconLabelButton("PrivacyBtn", t, "PRIVACY", Icon::Lock, {0, 1}, {430, 130}, {40, y - 450},
                     "MainMenuManager.OpenPrivacyLink", palette::panel);
-    IconLabelButton("DailyRewardBtn", t, "DAILY GIFT", Icon::Star, {1, 1}, {380, 130}, {-40, -190},
+    IconLabelButton("DailyRewardBtn", t, "DAILY GIFT", Icon::Star, {1, 1}, {430, 130}, {-40, -190},
                     "IntegrationDailyRewards.Open", palette::gold);
     MakeButton("ExitBtn", t, "EXIT", {0, 0}, {240, 120}, {40, 40}, "MainMenuManager.ExitGame", {}, palette::bad);
 
@@ -192,7 +192,7 @@ void BuildMainMenuPanel(Transform* canvas) {
                     palette::busStripe);
     Button* play = MakeButton("PlayBtn", t, "PLAY", {0.5f, 0}, {520, 180}, {170, 40}, "MainMenuManager.PlayGame", {},
                               palette::good);
-    play->GetComponentInChildren<Text>()->fontSize = 84;
+    play->GetComponentInChildren<Text>(true)->fontSize = 84;
     play->gameObject()->AddComponent<UIAnimation>();
 }
 
@@ -383,18 +383,18 @@ void BuildCareerMap(Transform* canvas) {
     Heading("Title", t, "CHOOSE YOUR START STATION", -150, 60);
 
     // The country: a sandy coast on a blue gulf.
-    GameObject* countries = UIRect("Countries", t, {0, 0.5f}, {1120, 820}, {60, -70});
-    GameObject* country = Panel("Country0", &countries->transform(), {0.5f, 0.5f}, {1120, 820}, {0, 0}, palette::water);
+    GameObject* countries = UIRect("Countries", t, {0, 0}, {1120, 760}, {60, 40});
+    GameObject* country = Panel("Country0", &countries->transform(), {0.5f, 0.5f}, {1120, 760}, {0, 0}, palette::water);
     Transform* c = &country->transform();
-    Panel("Land", c, {1, 0}, {760, 640}, {-20, 20}, palette::sand)->GetComponent<Image>()->raycastTarget = false;
+    Panel("Land", c, {1, 0}, {760, 600}, {-20, 20}, palette::sand)->GetComponent<Image>()->raycastTarget = false;
     Panel("Inland", c, {1, 0}, {420, 380}, {-20, 20}, Color::FromHex(0xdcc68e))->GetComponent<Image>()->raycastTarget = false;
     GameObject* countryName = UIRect("CountryNameArea", c, {0, 1}, {500, 80}, {30, -20});
     Label("CountryName", &countryName->transform(), "UNITED ARAB EMIRATES", 40, TextAnchor::MiddleLeft, palette::textDark, true);
 
     // Station markers by index; each a button on the map.
     const auto& names = CareerStationNames();
-    const StationSpot spots[4] = {{{30, 40}, {0, -95}}, {{-330, -250}, {0, -95}}, {{170, 160}, {0, -95}}, {{300, 290}, {0, -95}}};
-    GameObject* stations = UIRect("stations", c, {0.5f, 0.5f}, {1120, 820}, {0, 0});
+    const StationSpot spots[4] = {{{-40, -30}, {0, -95}}, {{-330, -250}, {0, -95}}, {{130, 110}, {200, 0}}, {{250, 250}, {0, 95}}};
+    GameObject* stations = UIRect("stations", c, {0.5f, 0.5f}, {1120, 760}, {0, 0});
     stations->GetComponent<RectTransform>()->Stretch();
     // The line between the chosen stations is drawn in this layer, under the markers.
     UIRect("Line", &stations->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -409,25 +409,25 @@ void BuildCareerMap(Transform* canvas) {
         Label("Name", &la->transform(), names[size_t(i)], 36, TextAnchor::MiddleCenter, Color::white(), true);
     }
     // Points at the stations until one is chosen.
-    GameObject* hand1 = UIRect("Hand1", c, {0.5f, 0.5f}, {120, 120}, {110, -40});
+    GameObject* hand1 = UIRect("Hand1", c, {0.5f, 0.5f}, {110, 110}, {-40, -210});
     hand1->AddComponent<Image>(Color::white())->sprite = IconSprite(Icon::Hand);
     hand1->GetComponent<Image>()->raycastTarget = false;
     hand1->AddComponent<UIAnimation>();
 
     // The trip card on the right.
-    GameObject* info = Panel("TripInfo", t, {1, 0.5f}, {600, 820}, {-60, -70}, palette::panelLight);
+    GameObject* info = Panel("TripInfo", t, {1, 0}, {600, 760}, {-60, 40}, palette::panelLight);
     Transform* it = &info->transform();
     auto line = [&](const std::string& member, const std::string& caption, const std::string& value, float y) {
-        GameObject* row = UIRect(member + "Row", it, {0.5f, 1}, {540, 110}, {0, y});
+        GameObject* row = UIRect(member + "Row", it, {0.5f, 1}, {540, 100}, {0, y});
         Label("Caption", &row->transform(), caption, 34, TextAnchor::MiddleLeft, Color{0.35f, 0.38f, 0.45f, 1}, true);
         Label(member, &row->transform(), value, 48, TextAnchor::MiddleRight, palette::textDark, true);
     };
-    line("Station1", "FROM", "-", -30);
-    line("distance", "DISTANCE", "0 KM", -150);
-    line("TimeTxt", "TIME", "0 MIN", -270);
-    line("passengerCount", "PASSENGERS", "0", -390);
-    line("Money", "PAY", "0", -510);
-    IconImage("CoinIcon", it, Icon::Coin, {1, 1}, {56, 56}, {-20, -540}, palette::gold)->gameObject()->name = "MoneyIcon";
+    line("Station1", "FROM", "-", -20);
+    line("distance", "DISTANCE", "0 KM", -120);
+    line("TimeTxt", "TIME", "0 MIN", -220);
+    line("passengerCount", "PASSENGERS", "0", -320);
+    line("Money", "PAY", "0", -420);
+    IconImage("CoinIcon", it, Icon::Coin, {1, 1}, {56, 56}, {-20, -447}, palette::gold)->gameObject()->name = "MoneyIcon";
     it->Find("MoneyRow/Money")->gameObject()->GetComponent<RectTransform>()->Stretch({0, 0, 70, 0});
 
     Button* play = MakeButton("playBtn", it, "START", {0.5f, 0}, {480, 160}, {0, 40}, "CarrerModeManager.StartGame", {},
@@ -463,7 +463,7 @@ void BuildCourtesyList(Transform* canvas) {
         // Child order matters: lock overlay, number, star, caption bar (label inside).
         GameObject* lock = Panel("Lock", b->transform(), {0.5f, 0.5f}, {280, 290}, {0, 0}, Color{0.06f, 0.08f, 0.12f, 0.6f});
         lock->GetComponent<Image>()->raycastTarget = false;
-        IconImage("Icon", &lock->transform(), Icon::Lock, {0.5f, 1}, {90, 90}, {0, -18});
+        IconImage("Icon", &lock->transform(), Icon::Lock, {1, 1}, {60, 60}, {-14, -14});
         lock->SetActive(!open);
         GameObject* num = UIRect("NumberArea", b->transform(), {0.5f, 0.5f}, {260, 130}, {0, 20});
         Label("Number", &num->transform(), std::to_string(i + 1), 110, TextAnchor::MiddleCenter, Color::white(), true);
@@ -479,13 +479,13 @@ void BuildCourtesyList(Transform* canvas) {
 
 void Tab(const std::string& name, Transform* parent, const std::string& label, Icon icon, float y, const std::string& arg,
          bool on) {
-    Button* b = MakeButton(name, parent, "", {0, 1}, {260, 130}, {40, y}, Op("GarageManager", "ChangeOptionsUi", arg), {},
+    Button* b = MakeButton(name, parent, "", {0, 1}, {290, 130}, {40, y}, Op("GarageManager", "ChangeOptionsUi", arg), {},
                            palette::panel);
-    GameObject* hl = Panel("Highlight", b->transform(), {0.5f, 0.5f}, {260, 130}, {0, 0}, palette::accent);
+    GameObject* hl = Panel("Highlight", b->transform(), {0.5f, 0.5f}, {290, 130}, {0, 0}, palette::accent);
     hl->GetComponent<Image>()->raycastTarget = false;
     hl->SetActive(on);
     IconImage("Icon", b->transform(), icon, {0, 0.5f}, {70, 70}, {18, 0});
-    Text* tx = Label("Text", b->transform(), label, 38, TextAnchor::MiddleLeft, Color::white(), true);
+    Text* tx = Label("Text", b->transform(), label, 36, TextAnchor::MiddleLeft, Color::white(), true);
     tx->GetComponent<RectTransform>()->Stretch({100, 0, 6, 0});
 }
 
@@ -497,15 +497,16 @@ GameObject* OptionStrip(const std::string& name, Transform* parent, bool on) {
 
 void UpgradeKind(Transform* side, Transform* panels, const std::string& kind, const std::string& caption, int k,
                  const std::string& panelName, const std::string& barName, const std::string& perName, float value) {
-    MakeButton(kind + "Btn", side, caption, {0, 0.5f}, {250, 130}, {20 + float(k) * 265.0f, 0},
-               Op("GarageManager", "OperUpgradePanel", kind), {}, palette::accent);
-    GameObject* p = UIRect(panelName, panels, {0.5f, 0.5f}, {480, 150}, {0, 0});
-    GameObject* cap = UIRect("CaptionArea", &p->transform(), {0, 1}, {300, 56}, {0, 0});
+    Button* b = MakeButton(kind + "Btn", side, caption, {0, 0.5f}, {200, 130}, {20 + float(k) * 212.0f, 0},
+                           Op("GarageManager", "OperUpgradePanel", kind), {}, palette::accent);
+    b->GetComponentInChildren<Text>(true)->fontSize = 34;
+    GameObject* p = UIRect(panelName, panels, {0.5f, 0.5f}, {400, 150}, {0, 0});
+    GameObject* cap = UIRect("CaptionArea", &p->transform(), {0, 1}, {230, 56}, {0, 0});
     Label("Caption", &cap->transform(), caption, 34, TextAnchor::MiddleLeft, Color::white(), true);
     GameObject* per = UIRect(perName + "Area", &p->transform(), {1, 1}, {170, 56}, {0, 0});
     Label(perName, &per->transform(), std::to_string(int(value * 100 + 0.5f)) + "%", 38, TextAnchor::MiddleRight,
           palette::gold, true);
-    Bar(barName + "Track", barName, &p->transform(), {0.5f, 0}, {480, 56}, {0, 14}, value);
+    Bar(barName + "Track", barName, &p->transform(), {0.5f, 0}, {400, 56}, {0, 14}, value);
     p->SetActive(kind == "Engine");
 }
 
@@ -517,14 +518,14 @@ void BuildGarage(Transform* canvas) {
     BackButton(t, "BackSystem.Back");
 
     // Browsing the catalogue, either side of the bus.
-    Button* pre = MakeButton("PreBtn", t, "", {0, 0.5f}, {140, 180}, {330, 40}, "GarageManager.Pre", {}, palette::panel);
+    Button* pre = MakeButton("PreBtn", t, "", {0, 0.5f}, {140, 180}, {360, -40}, "GarageManager.Pre", {}, palette::panel);
     IconImage("Icon", pre->transform(), Icon::ArrowLeft, {0.5f, 0.5f}, {100, 100}, {0, 0});
-    Button* next = MakeButton("NextBtn", t, "", {1, 0.5f}, {140, 180}, {-560, 40}, "GarageManager.Next", {}, palette::panel);
+    Button* next = MakeButton("NextBtn", t, "", {1, 0.5f}, {140, 180}, {-560, -40}, "GarageManager.Next", {}, palette::panel);
     IconImage("Icon", next->transform(), Icon::ArrowRight, {0.5f, 0.5f}, {100, 100}, {0, 0});
 
     // Tabs down the left; child 0 of each is its highlight.
     Tab("PaintBtn", t, "PAINT", Icon::Star, -300, "Paints", true);
-    Tab("RimBtn", t, "RIMS", Icon::Steering, -450, "Rims", false);
+    Tab("RimBtn", t, "RIMS", Icon::Rim, -450, "Rims", false);
     Tab("WrapBtn", t, "WRAPS", Icon::Strip, -600, "Wraps", false);
     Tab("UpgradeBtn", t, "UPGRADE", Icon::Gear, -750, "Upgrades", false);
 
@@ -554,7 +555,7 @@ void BuildGarage(Transform* canvas) {
             b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->fontSize = 36;
             b->transform()->GetChild(0)->gameObject()->name = "Caption";
         } else {
-            IconImage("Icon", b->transform(), Icon::Steering, {0.5f, 0.5f}, {110, 110}, {0, 0},
+            IconImage("Icon", b->transform(), Icon::Rim, {0.5f, 0.5f}, {110, 110}, {0, 0},
                       Color::Lerp(palette::metal, PaintColor(i), 0.5f));
         }
         Button* badge = MakeButton("Lock", b->transform(), "", {1, 1}, {120, 120}, {10, 10},
@@ -577,7 +578,7 @@ void BuildGarage(Transform* canvas) {
     // Upgrades: the kind buttons and one panel per kind, each with its bar and percentage.
     GameObject* side = Hidden(Panel("UpgradationSideBar", t, {0.5f, 0}, {1560, 170}, {130, 24}, palette::panel));
     Transform* st = &side->transform();
-    GameObject* panels = UIRect("UpgradePanels", st, {1, 0.5f}, {480, 150}, {-290, 0});
+    GameObject* panels = UIRect("UpgradePanels", st, {1, 0.5f}, {400, 150}, {-300, 0});
     UpgradeKind(st, &panels->transform(), "Engine", "ENGINE", 0, "EngineUpgradePanel", "EngineVaue", "EnginePer", 0.15f);
     UpgradeKind(st, &panels->transform(), "Brakes", "BRAKES", 1, "BrakeUpgradePanel", "BrakeValue", "BrakePer", 0.15f);
     UpgradeKind(st, &panels->transform(), "Handling", "HANDLING", 2, "HandlingUpgradePanel", "HandlingValue", "HandlingPer",

@@ -132,6 +132,13 @@ Shape ShapeOf(Icon icon) {
             float pin = Union(Circle(x, y, 0, 0.25f, 0.6f), Triangle(x, y, -0.48f, -0.05f, 0.48f, -0.05f, 0, -0.95f));
             return Cut(pin, Circle(x, y, 0, 0.25f, 0.25f));
         };
+    case Icon::Rim:
+        return [](float x, float y) {
+            float a = std::atan2(y, x), r = std::hypot(x, y);
+            float spokes = std::abs(std::sin(a * 2.5f)) < 0.28f && r < 0.66f ? -1.0f : 1.0f;
+            float d = Union(Ring(x, y, 0, 0, 0.78f, 0.14f), Circle(x, y, 0, 0, 0.2f));
+            return Union(d, spokes * 0.02f);
+        };
     }
     return [](float, float) { return 1.0f; };
 }

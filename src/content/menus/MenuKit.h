@@ -8,7 +8,7 @@
 
 namespace busway::content::menus {
 
-enum class Icon { Steering, Buttons, Gyro, Lock, Hand, Coin, Check, Strip, ArrowLeft, ArrowRight, Gear, Star, Back, Marker };
+enum class Icon { Steering, Buttons, Gyro, Lock, Hand, Coin, Check, Strip, ArrowLeft, ArrowRight, Gear, Star, Back, Marker, Rim };
 
 std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
 
