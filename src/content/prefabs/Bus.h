@@ -41,6 +41,20 @@ struct BusLook {
     int rims = 0;       // 0 stock wheels, 1..6 the other sets; anything else keeps the wheels as they are
 };
 
+// Named children of every bus root (cabin members find them by these names):
+//   FrontDoorAnim   front door: Animator ("Open"/"Close"), tag "Door", a BoxCollider that blocks the
+//                   doorway until the leaves are open; LeafFront/LeafRear swing outwards
+//   DoorAnim        second door, the same animator (no collider)
+//   PassengerCam    Camera looking at the front door (hidden); SteeringWheelCam (hidden); tracker
+//   PassengerRoute/Point0..4, PassengerRouteExit/Point0..4   kerb -> door -> aisle, and aisle -> rear door
+//                   -> kerb (walked from the boarding route's last index down to 0)
+//   movePos/Target0..1, sittingPos/Seat0..N (N >= 30, facing forward)
+//   SittingPassengers/Seated0, Seated1   hidden groups of seated figures
+//   ArrowCanvas     hidden arrows on the ground into the door
+//   LeftIndicator, RightIndicator   LensFlare (brightness 0) + disabled Animator blinking child "Lamp"
+//   BrakeLights, Headlights, Body (paint material), Trim, Windows, WheelModels/Wheel{FL,FR,RL,RR}/Rim0..6
+//   StartingCutScene (hidden): Driver, waypoints/Waypoint0..3 (at the driver's hip height, last one at
+//                   the driver's seat), cameraPositions/Position0..3 + Target0..3 for the intro camera
 // Builds bus model `index` at the world position pos, facing yaw degrees (about +Y). The root is
 // tagged "Player" and its VehicleController has isPlayer set.
 // forGarage: looks only (no rigid body, collider or controller), for the showroom.
