@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -191,10 +192,14 @@ TEST_F(DrivingHud, EveryAuthoredObjectExistsWithItsComponentAndStartingState) {
         {"Checkmark5", Has::Image, false, ""},
         {"MiniMap", Has::Image, true, ""},
     };
+    std::map<std::string, int> names;
+    Walk(&canvas->transform(), [&](GameObject* g) { ++names[g->name]; });
     for (const Expect& e : table) {
         SCOPED_TRACE(e.key);
         GameObject* go = Get(canvas, e.key);
         ASSERT_NE(go, nullptr);
+        // A member's object is found by its name alone.
+        if (std::string(e.key).find('/') == std::string::npos) EXPECT_EQ(names[e.key], 1);
         EXPECT_EQ(go->activeSelf(), e.shown);
         switch (e.has) {
             case Has::Object: break;
