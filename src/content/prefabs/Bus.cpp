@@ -32,7 +32,7 @@ struct Span {
 struct Band {
     float bottom, top;
 };
-struct DoorSpec {
+struct DoorPlace {
     float z, width;
 };
 
@@ -50,8 +50,8 @@ struct Model {
     float wheelR = 0.52f, halfTrack = 1.05f;
     float mass = 13000, torqueScale = 1;
     Color paint, stripe, seat;
-    DoorSpec front, second;
-    std::vector<DoorSpec> moreDoors;  // fixed, closed
+    DoorPlace front, second;
+    std::vector<DoorPlace> moreDoors;  // fixed, closed
     float hood = 0;                   // bonnet length in front of the cabin
     float bellowsZ = 0;
     bool bellows = false;
@@ -140,7 +140,7 @@ std::vector<Span> Subtract(Span whole, std::vector<Span> cuts) {
     return out;
 }
 
-Span DoorSpan(const DoorSpec& d) { return {d.z - d.width * 0.5f, d.z + d.width * 0.5f}; }
+Span DoorSpan(const DoorPlace& d) { return {d.z - d.width * 0.5f, d.z + d.width * 0.5f}; }
 
 std::shared_ptr<Material> VertexMaterial() {
     static auto m = [] {
@@ -434,8 +434,8 @@ void BuildInterior(const Model& md, Built& b, std::vector<Vector3>& seats) {
     const float hw = md.W * 0.5f;
     const float zFront = md.L * 0.5f - md.hood, zRear = -md.L * 0.5f;
     std::vector<Span> keepClear = {{md.front.z - md.front.width * 0.5f - 0.5f, zFront}};
-    for (const DoorSpec& d : {md.second}) keepClear.push_back({d.z - d.width * 0.5f - 0.25f, d.z + d.width * 0.5f + 0.25f});
-    for (const DoorSpec& d : md.moreDoors) keepClear.push_back({d.z - d.width * 0.5f - 0.25f, d.z + d.width * 0.5f + 0.25f});
+    for (const DoorPlace& d : {md.second}) keepClear.push_back({d.z - d.width * 0.5f - 0.25f, d.z + d.width * 0.5f + 0.25f});
+    for (const DoorPlace& d : md.moreDoors) keepClear.push_back({d.z - d.width * 0.5f - 0.25f, d.z + d.width * 0.5f + 0.25f});
     if (md.bellows) keepClear.push_back({md.bellowsZ - 0.6f, md.bellowsZ + 0.6f});
 
     auto row = [&](float z, float floor) {
@@ -510,7 +510,7 @@ GameObject* Indicator(const std::string& name, Transform* parent, const Model& m
 
 // Two glass leaves hinged at the outer edges, swinging outwards. The blocking box of the
 // opening is switched off once the leaves are out of the way, so walkers pass through.
-GameObject* SwingDoor(const std::string& name, Transform* parent, const Model& md, const DoorSpec& d,
+GameObject* SwingDoor(const std::string& name, Transform* parent, const Model& md, const DoorPlace& d,
                       std::shared_ptr<Material> paint, std::shared_ptr<Material> glass, bool withCollider) {
     const float hw = md.W * 0.5f;
     const float top = md.bands.front().top, bottom = md.clearance + 0.02f, h = top - bottom;
@@ -554,7 +554,7 @@ GameObject* SwingDoor(const std::string& name, Transform* parent, const Model& m
 }
 
 // A fixed door: leaves drawn shut, no animation.
-void StaticDoor(Transform* parent, const Model& md, const DoorSpec& d, std::shared_ptr<Material> paint,
+void StaticDoor(Transform* parent, const Model& md, const DoorPlace& d, std::shared_ptr<Material> paint,
                 std::shared_ptr<Material> glass, int i) {
     GameObject* door = SwingDoor("Door" + std::to_string(i + 2), parent, md, d, paint, glass, false);
     door->GetComponent<Animator>()->SetEnabled(false);
