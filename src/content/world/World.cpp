@@ -467,18 +467,24 @@ void ResetZones(Build& w) {
 void Railway(Build& w, Vector3 at, Vector3 roadDir) {
     Vector3 across = RightOf(roadDir);
     float yaw = YawOf(across);
-    for (float d = -460.0f; d <= 460.0f; d += 1.2f) {
-        Vector3 p = at + across * d;
-        w.props.Box(p + Vector3(0, 0.0f, 0), {2.6f, 0.1f, 0.3f}, yaw + 90.0f, kSleeper);
+    const float bed = 0.35f, reach = 460.0f, roadGap = 14.0f;
+    // A raised ballast bed, broken where the road crosses flush.
+    for (float s : {-1.0f, 1.0f}) {
+        float from = roadGap, to = reach;
+        Vector3 c = at + across * (s * (from + to) * 0.5f);
+        w.props.Box(c, {4.2f, bed, to - from}, yaw, kBallast);
+        w.props.Box(c, {2.6f, bed + 0.02f, to - from}, yaw, Shade(kBallast, 0.9f));
+    }
+    for (float d = -reach; d <= reach; d += 1.2f) {
+        float base = std::fabs(d) < roadGap ? kRoadY : bed;
+        w.props.Box(at + across * d + Vector3(0, base, 0), {2.6f, 0.12f, 0.32f}, yaw + 90.0f, kSleeper);
     }
     for (float s : {-0.72f, 0.72f})
-        for (float d = -460.0f; d < 460.0f; d += 40.0f)
-            w.props.Box(at + across * (d + 20.0f) + roadDir * s + Vector3(0, 0.06f, 0), {0.12f, 0.12f, 40.0f}, yaw, kRail);
-    for (float d = -460.0f; d < 460.0f; d += 40.0f) {
-        Vector3 c = at + across * (d + 20.0f);
-        if (std::fabs(d + 20.0f) < 14.0f) continue;
-        w.props.Box(c + Vector3(0, -0.04f, 0), {3.6f, 0.1f, 40.0f}, yaw, kBallast);
-    }
+        for (float d = -reach; d < reach; d += 20.0f) {
+            float mid = d + 10.0f;
+            float base = std::fabs(mid) < roadGap ? kRoadY : bed;
+            w.props.Box(at + across * mid + roadDir * s + Vector3(0, base + 0.12f, 0), {0.16f, 0.16f, 20.0f}, yaw, kRail);
+        }
 }
 
 // Houses, trees and lamps round a station, clear of the roads.
@@ -559,6 +565,8 @@ BuiltWorld BuildCareerWorld() {
         st.station = i;
         Socket& ar = w.OnRoad(nm + "Arrival", "stationArrival", access, 0, len - 22.0f);
         ar.station = i;
+        ar.length = 24.0f;
+        ar.width = r.lanes * r.laneWidth + 1.0f;
         // Waiting passengers stand on the platform beside the start bay (door side).
         Vector3 right = RightOf(-out3);
         Socket& ps = w.Add(nm + "Passengers", "stationPassengers", st.position + right * (r.halfWidth() - st.laneOffset + 2.5f) + Vector3(0, 0.25f, 0),

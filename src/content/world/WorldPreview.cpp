@@ -64,6 +64,12 @@ void RegisterWorldScenes() {
         Behind(*s, 160.0f, 22.0f, -6.0f, 60.0f);
         Traffic(w, s->position);
     });
+    SceneManager::Register("WorldPreviewRailway", [] {
+        Caption("Level crossing");
+        Sun();
+        BuiltWorld w = BuildCareerWorld();
+        Behind(*w.Find("levelCrossing_0"), 45.0f, 9.0f, 10.0f, 10.0f);
+    });
     SceneManager::Register("WorldPreviewCity", [] {
         Caption("The city");
         Sun(55.0f, -30.0f);
