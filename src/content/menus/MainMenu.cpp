@@ -310,7 +310,7 @@ void BuildDailyReward(Transform* canvas) {
                                 {float(d - 1) * 200.0f + 10.0f, 0}, d == 1 ? palette::gold : palette::panel);
         GameObject* cap = UIRect("CaptionArea", &day->transform(), {0.5f, 1}, {170, 60}, {0, -8});
         Label("Caption", &cap->transform(), "DAY " + std::to_string(d), 34, TextAnchor::MiddleCenter, Color::white(), true);
-        IconImage("CoinIcon", &day->transform(), Icon::Coin, {0.5f, 0.5f}, {80, 80}, {0, -5}, palette::gold);
+        IconImage("CoinIcon", &day->transform(), Icon::Coin, {0.5f, 0.5f}, {80, 80}, {0, -5}, d == 1 ? Color::white() : palette::gold);
         GameObject* am = UIRect("AmountArea", &day->transform(), {0.5f, 0}, {170, 60}, {0, 8});
         Label("Amount", &am->transform(), std::to_string(d * 50), 36, TextAnchor::MiddleCenter, Color::white(), true);
     }

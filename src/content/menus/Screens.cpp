@@ -136,7 +136,7 @@ void BuildLevelSelection() {
         Label("Caption", &cap->transform(), "Level " + std::to_string(k + 1), 54, TextAnchor::MiddleCenter, Color::white(), true);
         GameObject* lock = Panel("Lock", b->transform(), {0.5f, 0.5f}, {280, 290}, {0, 0}, Color{0.06f, 0.08f, 0.12f, 0.6f});
         lock->GetComponent<Image>()->raycastTarget = false;
-        IconImage("Icon", &lock->transform(), Icon::Lock, {0.5f, 0.5f}, {110, 110}, {0, 20});
+        IconImage("Icon", &lock->transform(), Icon::Lock, {1, 1}, {64, 64}, {-14, -14});
         Image* strip = MakeImage("Strip", b->transform(), {0.5f, 0}, {240, 50}, {0, 24}, palette::metal);
         strip->sprite = IconSprite(Icon::Strip);
         strip->raycastTarget = false;
