@@ -202,10 +202,7 @@ void BuildCourtesy() {
     cam->fieldOfView = 60;
     cam->farClipPlane = 600;
     cam->depth = -1;
-    cam->targetTexture = std::make_shared<RenderTexture>(512, 512);
-    if (Transform* map = hud->transform().Find("MiniMap")) {
-        if (auto* img = map->gameObject()->GetComponentInChildren<Image>(true)) img->sprite = Sprite::Create(cam->targetTexture);
-    }
+    cam->targetTexture = HudMiniMapTexture(hud);
 }
 
 void BuildFreeDrive() {
