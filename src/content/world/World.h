@@ -43,16 +43,25 @@ struct BuiltWorld {
 inline constexpr const char* kStationNames[4] = {"Dubai", "AbuDhabi", "Sharjah", "Ajman"};
 inline constexpr const char* kStationDisplayNames[4] = {"DUBAI", "ABU DHABI", "Sharjah", "Ajman"};
 
-// "CarrerMode": four stations linked by highways.
+// "CarrerMode": four stations (corners of a 2.8 km square) on a ring of highways with an
+// interchange in the middle. Socket names: "<Station>Start" / "<Station>Arrival" /
+// "<Station>Passengers" (Station = kStationNames[i]); along every highway carriageway
+// "<kind>_<Road>_A|B" for announcement, densityLow, activity, fuel, toll, speedLimit_<kmh>,
+// checkpost, densityHigh and direction; "TrafficLight_<n>", "reset_...", "animalCrossing_0",
+// "schoolCrossing_0", "levelCrossing_0" (railway built), "sceneSwitch_0/1", "leaves_0".
+// The fog is set when the scene starts (a component on the root).
 BuiltWorld BuildCareerWorld();
-// "CourtesyModeNew": the city grid.
+// "CourtesyModeNew": a 6 x 6 junction grid, 100 units apart, centred on the origin.
+// "BusStop_<n>" (20), "CourtesyStart", "FinalStation", "MinimapCenter", "TrafficLight_<n>",
+// "reset_<n>" round the edge.
 BuiltWorld BuildCityWorld();
 
 // Points along the road from station `from`'s start to station `to`'s arrival, about every 20
 // units, on the driving lane. Empty when from == to or out of range.
 std::vector<engine::Vector3> CareerRoutePath(int from, int to);
 
-// A preview scene with a free camera over each world (for looking at them).
+// Look-only scenes: "WorldPreviewStation", "WorldPreviewHighway", "WorldPreviewRailway",
+// "WorldPreviewCity", "WorldPreviewStreet".
 void RegisterWorldScenes();
 
 }  // namespace busway::content
