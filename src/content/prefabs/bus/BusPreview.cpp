@@ -20,8 +20,6 @@ void Build(int view) {
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 50;
     cam->farClipPlane = 400;
-    cam->clearSky = false;
-    cam->backgroundColor = RenderSettings::skyHorizonColor;
     // Overview, a close look at the first bus's door side, and the rear of the row.
     const Vector3 eyes[] = {{12, 6.0f, 24}, {9, 3.2f, 6}, {-40, 6, -22}};
     const Vector3 aims[] = {{-13, 3.5f, 5}, {0, 1.6f, -3}, {-16, 1.5f, 6}};
