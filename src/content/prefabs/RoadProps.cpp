@@ -238,7 +238,6 @@ GameObject* MakeTrafficLight(Transform* parent, const Placement& at) {
     Lamp("Red", T(head), 0.6f, palette::lampRed)->SetActive(false);
     Lamp("Yellow", T(head), 0.0f, palette::lampYellow)->SetActive(false);
     Lamp("Green", T(head), -0.6f, palette::lampGreen);
-    // A lower repeater on the pole for the driver who has pulled up to the line.
     Box("StopLine", t, {side, 0.02f, 0.45f}, palette::marking, {side * 0.5f, 0.02f, -2.0f});
     Zone("SignalZone", t, {side * 0.5f, 2, -7.0f}, {side, 4, 10});
     return root;
@@ -271,11 +270,8 @@ GameObject* MakeCheckpost(Transform* parent, const Placement& at) {
     road::BarrierArm("Barrier", T(closing), {side + 0.3f, 1.0f, 0}, side * 2.0f - 0.4f);
     Zone("OverspeedingFine", t, {0, 2, -4.5f}, {side * 2.0f, 4, 9});
     // Cones funnelling the lane towards the post.
-    for (int i = 0; i < 4; ++i) {
-        GameObject* cone = SolidShared("Cone", Mesh::Cylinder(0.18f, 0.6f, 8), Mat(palette::busStripe),
-                                       {side - 0.4f, 0.3f, -16.0f + i * 3.0f}, t);
-        (void)cone;
-    }
+    for (int i = 0; i < 4; ++i)
+        SolidShared("Cone", Mesh::Cylinder(0.18f, 0.6f, 8), Mat(palette::busStripe), {side - 0.4f, 0.3f, -16.0f + i * 3.0f}, t);
     return root;
 }
 
@@ -372,9 +368,8 @@ GameObject* MakeActivityArea(Transform* parent, const Placement& at) {
     stop.position = Vector3(0.0f);
     stop.yaw = 0;
     stop.roadHalfWidth = side + bay;
-    GameObject* station = BuildBusStop("BusStation", t, stop, false);
-    (void)station;
-    Zone("CarrerModeActivity", t, {side + bay * 0.5f - 1.8f + 1.8f, 2, 0}, {bay, 4, 14});
+    BuildBusStop("BusStation", t, stop, false);
+    Zone("CarrerModeActivity", t, {side + bay * 0.5f, 2, 0}, {bay, 4, 14});
     return root;
 }
 
@@ -436,8 +431,8 @@ GameObject* MakeAnimalCrossing(Transform* parent, const Placement& at) {
         Animal("Animal" + std::to_string(i), t, start, -90.0f, i == 1);
         Route("Route" + std::to_string(i), t, {side + 1.0f, 0, z}, {-side - 6.0f, 0, z + 0.5f}, 3);
     }
-    auto* call = Zone("AnimalCrossingCutScene", t, {side * 0.5f, 2, -20.0f}, {side, 4, 6})->AddComponent<AudioSource>();
-    (void)call;
+    // The zone's own source plays the animals' call.
+    Zone("AnimalCrossingCutScene", t, {side * 0.5f, 2, -20.0f}, {side, 4, 6})->AddComponent<AudioSource>();
     Zone("KidsCutSceneEnd", t, {-side - 5.0f, 1.5f, 0.5f}, {4, 3, 10});
     SceneCamera(t, {side * 0.5f - 2.0f, 5.0f, -26.0f}, {0, 1.0f, 0});
     return root;
@@ -543,7 +538,6 @@ GameObject* MakeLevelCrossing(Transform* parent, const Placement& at) {
     for (int i = 0; i < 4; ++i)
         for (float z : {-5.0f, 5.0f})
             Box("Bogie", tr, {2.2f, 0.6f, 2.0f}, palette::tyre, {0, 0.5f, -15.0f * i + z});
-    train->AddComponent<AudioSource>();
     Empty("TrainSound", tr, {0, 2, 0})->AddComponent<AudioSource>()->loop = true;
     auto run = std::make_shared<AnimationClip>("Run");
     run->AddPosition(tr, {{0, start->transform().localPosition}, {9.0f, end->transform().localPosition}});
@@ -564,10 +558,9 @@ GameObject* MakeDirectionSign(Transform* parent, const Placement& at, const std:
     Transform* t = T(root);
     float side = at.roadHalfWidth;
     for (float x : {side + 0.8f, side + 4.2f}) Post(t, {x, 0, 0.15f}, 4.6f, 0.1f);
-    GameObject* board = road::TextBoard("Board", t, text, 1.1f, kSignGreen, palette::marking, {side + 2.5f, 4.2f, 0},
-                                        Vector3(0.0f), 6.0f);
-    (void)board;
-    Zone("GiveDirection", t, {0, 2, 10.0f}, {side * 2.0f, 4, 6});
+    road::TextBoard("Board", t, text, 1.1f, kSignGreen, palette::marking, {side + 2.5f, 4.2f, 0}, Vector3(0.0f), 6.0f);
+    // Spoken as the board comes into view.
+    Zone("GiveDirection", t, {0, 2, -15.0f}, {side * 2.0f, 4, 6});
     return root;
 }
 

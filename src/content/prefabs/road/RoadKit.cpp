@@ -64,7 +64,8 @@ std::shared_ptr<Mesh> QuadMesh(float w, float h) {
     return m;
 }
 
-std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color fg, int pixels, int pad) {
+namespace {
+std::shared_ptr<Texture2D> PaintText(const std::string& text, Color bg, Color fg, int pixels, int pad) {
     Font* font = Font::Get(Font::Style::Bold);
     const Font::Face* face = font && font->loaded() ? font->FaceFor(float(pixels)) : nullptr;
     auto codes = Font::Decode(text);
@@ -105,6 +106,20 @@ std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color 
     tex->wrapMode = WrapMode::Clamp;
     tex->name = "Text:" + text;
     tex->Apply();
+    return tex;
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color fg, int pixels, int pad) {
+    // Signs repeat along a route (the same limit, the same town), so each text is painted once.
+    static std::map<std::string, std::shared_ptr<Texture2D>> cache;
+    auto hex = [](Color c) {
+        auto b = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        return std::to_string((b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a));
+    };
+    std::string key = text + '\x1f' + hex(bg) + '/' + hex(fg) + '/' + std::to_string(pixels) + '/' + std::to_string(pad);
+    auto& tex = cache[key];
+    if (!tex) tex = PaintText(text, bg, fg, pixels, pad);
     return tex;
 }
 
