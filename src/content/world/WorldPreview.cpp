@@ -41,6 +41,14 @@ void Caption(const std::string& text) {
 }
 
 void Traffic(BuiltWorld& w, Vector3 centre) {
+    w.traffic->decorate = [](GameObject* car) {
+        static const Color paints[] = {Color::FromHex(0xd64545), Color::FromHex(0x3f7cc4), Color::FromHex(0xf0f0f0), Color::FromHex(0x4caf7d)};
+        static auto body = Mesh::Box({1.8f, 0.8f, 4.2f});
+        static auto cabin = Mesh::Box({1.6f, 0.6f, 2.2f});
+        static auto glass = Material::Create(palette::glass);
+        SolidShared("Body", body, Material::Create(paints[car->GetInstanceID() % 4]), {0, 0.7f, 0}, &car->transform());
+        SolidShared("Cabin", cabin, glass, {0, 1.35f, -0.2f}, &car->transform());
+    };
     w.traffic->center = centre;
     w.traffic->SetDensity(8);
 }
