@@ -46,7 +46,7 @@ struct TempDir {
 
 TEST(CommandLine, OptionsAndScriptErrors) {
     TempDir d;
-    std::string dd = "--headless --data-dir " + d.path.string();
+    std::string dd = "--headless --data-dir " + d.path.string() + " --scene Empty";
     struct Case {
         std::string args;
         int code;
@@ -56,7 +56,7 @@ TEST(CommandLine, OptionsAndScriptErrors) {
         {"--bogus", 2, "unknown option '--bogus'"},
         {"--seed x", 2, "--seed needs a whole number"},
         {"--seconds", 2, "--seconds needs a number"},
-        {dd + " --scene NoSuchScene", 2, "no scene named 'NoSuchScene'"},
+        {"--headless --data-dir " + d.path.string() + " --scene NoSuchScene", 2, "no scene named 'NoSuchScene'"},
         {dd + " --script " + d.Write("bad.scn", "wait 1\n\n# fine\nfly away\n"), 2, "bad.scn:4: unknown command 'fly'"},
         {dd + " --script " + d.Write("badwait.scn", "wait soon\n"), 2, "bad" "wait.scn:1: wait needs a number"},
         {dd + " --script " + d.Write("badhold.scn", "hold jump 2\n"), 2, "hold takes gas, brake, left or right"},
