@@ -120,9 +120,8 @@ int Run(const Options& o) {
         }
         eng.Frame(dt);
         Platform::Present();
-        // Scenes without a back control of their own close the window on Escape.
-        const std::string& sc = SceneManager::GetActiveScene().name;
-        if (!o.headless && Input::GetKeyDown(Key::Escape) && (sc == "Empty" || sc == "EngineShowcase")) break;
+        // Until the menus answer the back key themselves, Escape closes the window.
+        if (!o.headless && Input::GetKeyDown(Key::Escape)) break;
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
