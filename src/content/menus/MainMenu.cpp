@@ -396,14 +396,11 @@ void BuildCareerMap(Transform* canvas) {
     const StationSpot spots[4] = {{{-40, -30}, {0, -95}}, {{-330, -250}, {0, -95}}, {{130, 110}, {200, 0}}, {{250, 250}, {0, 95}}};
     GameObject* stations = UIRect("stations", c, {0.5f, 0.5f}, {1120, 760}, {0, 0});
     stations->GetComponent<RectTransform>()->Stretch();
-    // The line between the chosen stations is drawn in this layer, under the markers.
-    UIRect("Line", &stations->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
     for (int i = 0; i < 4; ++i) {
         Button* b = MakeButton(names[size_t(i)], &stations->transform(), "", {0.5f, 0.5f}, {130, 130}, spots[i].at,
-                               Op("CarrerModeManager", "SelectStation", i), {}, palette::busStripe);
-        b->GetComponent<Image>()->sprite = CircleSprite();
+                               Op("CarrerModeManager", "SelectStation", i), {}, Color::white());
+        b->GetComponent<Image>()->sprite = GetMenuSprites().Station;
         b->GetComponent<Image>()->type = Image::Type::Simple;
-        IconImage("Icon", b->transform(), Icon::Marker, {0.5f, 0.5f}, {80, 80}, {0, 0});
         GameObject* la = Panel("NameTag", b->transform(), {0.5f, 0.5f}, {260, 64}, spots[i].label, palette::panel);
         la->GetComponent<Image>()->raycastTarget = false;
         Label("Name", &la->transform(), names[size_t(i)], 36, TextAnchor::MiddleCenter, Color::white(), true);

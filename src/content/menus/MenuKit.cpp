@@ -39,14 +39,14 @@ float Cut(float a, float b) { return std::max(a, -b); }
 
 using Shape = std::function<float(float, float)>;
 
-std::shared_ptr<Sprite> Draw(const Shape& shape, int size = 128) {
+std::shared_ptr<Sprite> Draw(const Shape& shape, int size = 128, Color fill = Color::white()) {
     std::vector<Color> px(size_t(size * size));
     const float aa = 2.0f / size;
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i) {
             float x = (i + 0.5f) / size * 2 - 1, y = (j + 0.5f) / size * 2 - 1;
             float a = std::clamp(0.5f - shape(x, y) / aa, 0.0f, 1.0f);
-            px[size_t(j * size + i)] = Color{1, 1, 1, a};
+            px[size_t(j * size + i)] = Color{fill.r, fill.g, fill.b, a * fill.a};
         }
     return Sprite::Create(Texture2D::FromPixels(size, size, px));
 }
@@ -92,9 +92,11 @@ Shape ShapeOf(Icon icon) {
     case Icon::Hand:
         return [](float x, float y) {
             // A pointing finger, tip up.
-            float finger = Segment(x, y, 0, 0.1f, 0, 0.8f, 0.15f);
-            float palm = Box(x, y, 0.08f, -0.35f, 0.4f, 0.42f, 0.18f);
-            return Union(finger, palm);
+            float finger = Segment(x, y, -0.12f, 0.0f, -0.12f, 0.78f, 0.15f);
+            float palm = Box(x, y, 0.08f, -0.38f, 0.42f, 0.42f, 0.22f);
+            float knuckles = Union(Circle(x, y, 0.14f, -0.02f, 0.14f), Circle(x, y, 0.38f, -0.06f, 0.13f));
+            float thumb = Segment(x, y, -0.3f, -0.35f, -0.55f, -0.05f, 0.12f);
+            return Union(Union(finger, palm), Union(knuckles, thumb));
         };
     case Icon::Coin:
         return [](float x, float y) {
@@ -150,6 +152,27 @@ std::shared_ptr<Sprite> IconSprite(Icon icon) {
     auto& s = cache[icon];
     if (!s) s = Draw(ShapeOf(icon));
     return s;
+}
+
+std::shared_ptr<Sprite> ColoredIconSprite(Icon icon, Color fill) { return Draw(ShapeOf(icon), 128, fill); }
+
+std::shared_ptr<Sprite> StationSprite(Color disc) {
+    const int n = 128;
+    std::vector<Color> px(size_t(n * n));
+    auto pin = ShapeOf(Icon::Marker);
+    const float aa = 2.0f / n;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            float x = (i + 0.5f) / n * 2 - 1, y = (j + 0.5f) / n * 2 - 1;
+            float outer = std::clamp(0.5f - Circle(x, y, 0, 0, 0.97f) / aa, 0.0f, 1.0f);
+            float inner = std::clamp(0.5f - Circle(x, y, 0, 0, 0.84f) / aa, 0.0f, 1.0f);
+            float mark = std::clamp(0.5f - pin(x / 0.62f, y / 0.62f) * 0.62f / aa, 0.0f, 1.0f);
+            Color c = Color::Lerp(Color::white(), disc, inner);
+            c = Color::Lerp(c, Color::white(), mark);
+            c.a = outer;
+            px[size_t(j * n + i)] = c;
+        }
+    return Sprite::Create(Texture2D::FromPixels(n, n, px));
 }
 
 Color AvatarColor(int id) {

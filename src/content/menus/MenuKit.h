@@ -11,6 +11,10 @@ namespace busway::content::menus {
 enum class Icon { Steering, Buttons, Gyro, Lock, Hand, Coin, Check, Strip, ArrowLeft, ArrowRight, Gear, Star, Back, Marker, Rim };
 
 std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
+// The same shape in a fixed colour (for sprites swapped on an image that stays white).
+std::shared_ptr<engine::Sprite> ColoredIconSprite(Icon icon, engine::Color fill);
+// A filled disc with a white ring, and the marker pin on it: the career map's station markers.
+std::shared_ptr<engine::Sprite> StationSprite(engine::Color disc);
 
 constexpr int kAvatarCount = 6;
 // A round driver portrait in its own colours, by avatar id.

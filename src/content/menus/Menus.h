@@ -2,10 +2,15 @@
 // The front-end scenes: splash, main menu (every menu screen is a panel of it, garage included),
 // the two selection screens, the loading screen and the helicopter screen. Objects carry the
 // names of the members that refer to them; buttons carry their operation names.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+
+namespace engine {
+struct Sprite;
+}
 
 namespace busway::content {
 
@@ -39,6 +44,35 @@ engine::GameObject* BuildLoadingPanel(engine::Transform* canvas, bool startHidde
 
 // The garage showroom: floor, turntable, walls and lights, with every catalogue bus on it.
 engine::GameObject* BuildShowroom(std::vector<engine::GameObject*>& buses, int currentBus);
+
+// Pictures the menu components hold as members (not scene objects).
+struct MenuSprites {
+    std::shared_ptr<engine::Sprite> Steering, Buttons, Gyro;  // MainMenuManager: control types
+    std::shared_ptr<engine::Sprite> Selected;                 // CarrerModeManager: the chosen station's marker
+    std::shared_ptr<engine::Sprite> Station;                  // an unchosen station's marker
+    std::shared_ptr<engine::Sprite> UnlockedStrip;            // LevelSelectionManager
+    std::vector<std::shared_ptr<engine::Sprite>> avatars;     // ProfileManager, by avatar id
+};
+const MenuSprites& GetMenuSprites();
+
+// Authored settings of the front-end components.
+namespace menu_settings {
+constexpr float splashWaitDuration = 2.5f;  // SplashScreenManager.waitDuration
+constexpr float splashFadeDuration = 0.6f;  // SplashScreenManager.fadeDuration
+inline const char* splashNextScene = "MainMenu";
+// ModeSelectionManager targets, and LevelSelectionManager's.
+inline const char* freeModeScene = "GamePlay";
+inline const char* levelSelectionScene = "LevelSelection";
+inline const char* modePreScene = "MainMenu";
+inline const char* helicopterScene = "HelicopterSelection";
+inline const char* levelNextScene = "GamePlay";
+inline const char* levelPreScene = "ModeSelection";
+inline const char* privacyUrl = "https://busway.example/privacy";
+inline const char* bundleId = "com.busway.game";
+inline const char* storeLink = "https://store.example/developer/busway";
+inline const char* storeAppDetails = "https://store.example/details?id=";
+constexpr bool android = true;
+}  // namespace menu_settings
 
 // The four career stations in index order.
 const std::vector<std::string>& CareerStationNames();

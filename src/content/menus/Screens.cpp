@@ -1,6 +1,7 @@
 #include "content/menus/MenuKit.h"
 #include "content/menus/Menus.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/Fade.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIAnimation.h"
 
@@ -12,6 +13,21 @@ const std::vector<std::string>& SceneEnumNames() {
     static const std::vector<std::string> names{"SplashScreen",  "MainMenu", "ModeSelection",      "LevelSelection",
                                                 "LoadingScreen", "GamePlay", "HelicopterSelection"};
     return names;
+}
+
+const MenuSprites& GetMenuSprites() {
+    static const MenuSprites sprites = [] {
+        MenuSprites m;
+        m.Steering = IconSprite(Icon::Steering);
+        m.Buttons = IconSprite(Icon::Buttons);
+        m.Gyro = IconSprite(Icon::Gyro);
+        m.Station = StationSprite(palette::busStripe);
+        m.Selected = StationSprite(palette::good);
+        m.UnlockedStrip = ColoredIconSprite(Icon::Strip, palette::gold);
+        for (int i = 0; i < kAvatarCount; ++i) m.avatars.push_back(AvatarSprite(i));
+        return m;
+    }();
+    return sprites;
 }
 
 const std::vector<std::string>& CareerStationNames() {
@@ -75,6 +91,8 @@ GameObject* BuildLoadingPanel(Transform* canvas, bool startHidden) {
 
 void BuildSplashScreen() {
     FlatCamera(Color::FromHex(0x13283d));
+    // Every front-end fade goes through the splash's navy, not black.
+    Fade::Instance()->fadeColor = Color::FromHex(0x13283d);
     Empty("SplashScreenManager");
     Transform* c = &MakeCanvas("Canvas")->transform();
     GameObject* bg = FullPanel("Background", c, Color::FromHex(0x13283d));
@@ -137,8 +155,8 @@ void BuildLevelSelection() {
         GameObject* lock = Panel("Lock", b->transform(), {0.5f, 0.5f}, {280, 290}, {0, 0}, Color{0.06f, 0.08f, 0.12f, 0.6f});
         lock->GetComponent<Image>()->raycastTarget = false;
         IconImage("Icon", &lock->transform(), Icon::Lock, {1, 1}, {64, 64}, {-14, -14});
-        Image* strip = MakeImage("Strip", b->transform(), {0.5f, 0}, {240, 50}, {0, 24}, palette::metal);
-        strip->sprite = IconSprite(Icon::Strip);
+        Image* strip = MakeImage("Strip", b->transform(), {0.5f, 0}, {240, 50}, {0, 24});
+        strip->sprite = ColoredIconSprite(Icon::Strip, palette::metal);
         strip->raycastTarget = false;
     }
     BackButton(c, "LevelSelectionManager.Back");

@@ -269,6 +269,29 @@ TEST_F(MainMenuBuild, ShowroomHoldsEveryBusWithOnlyTheCurrentOneShown) {
     EXPECT_NE(sparks->GetChild(0)->gameObject()->GetComponent<engine::ParticleSystem>(), nullptr);
 }
 
+TEST_F(MainMenuBuild, ListsTheComponentsIndexHoldOnlyTheirEntries) {
+    // Markers by station index: the map's station list is read child by child.
+    Transform* stations = &Lookup("stations")->transform();
+    ASSERT_EQ(stations->childCount(), int(CareerStationNames().size()));
+    for (int i = 0; i < stations->childCount(); ++i) {
+        EXPECT_EQ(stations->GetChild(i)->gameObject()->name, CareerStationNames()[size_t(i)]);
+        EXPECT_EQ(OpOf(stations->GetChild(i)->gameObject()), "CarrerModeManager.SelectStation(" + std::to_string(i) + ")");
+    }
+    EXPECT_EQ(CareerStationNames(), (std::vector<std::string>{"Dubai", "AbuDhabi", "Sharjah", "Ajman"}));
+
+    // One picture per avatar entry, and the first entry marked for the fresh save's avatar 0.
+    Transform* avatars = &Lookup("AvatarPanelAvatars")->transform();
+    const MenuSprites& sprites = GetMenuSprites();
+    ASSERT_EQ(int(sprites.avatars.size()), avatars->childCount());
+    for (int k = 0; k < avatars->childCount(); ++k) {
+        EXPECT_NE(sprites.avatars[size_t(k)], nullptr);
+        EXPECT_EQ(avatars->GetChild(k)->GetChild(0)->gameObject()->activeSelf(), k == 0) << k;
+    }
+    for (auto s : {sprites.Steering, sprites.Buttons, sprites.Gyro, sprites.Selected, sprites.UnlockedStrip})
+        EXPECT_NE(s, nullptr);
+    EXPECT_NE(sprites.Selected, sprites.Station);
+}
+
 class MenuScenes : public SceneFixture {};
 
 TEST_F(MenuScenes, EveryEnumerationNameButTheDrivingOneIsRegistered) {
