@@ -615,7 +615,7 @@ void BuildGarage(Transform* canvas) {
 }
 
 
-void ApplyPreview(Transform* canvas) {
+void ApplyPreview(Transform* canvas, Transform* cam, Transform* pose) {
     const char* env = std::getenv("BUSWAY_MENU_PREVIEW");
     if (!env || !*env) return;
     canvas->Find("MainMenuPanel")->gameObject()->SetActive(false);
@@ -632,6 +632,11 @@ void ApplyPreview(Transform* canvas) {
         return nullptr;
     };
     while (std::getline(ss, item, ',')) {
+        if (item == "@RimCamAngle") {  // look through the rims pose
+            cam->SetPosition(pose->position());
+            cam->SetRotation(pose->rotation());
+            continue;
+        }
         bool hide = !item.empty() && item[0] == '!';
         if (GameObject* go = find(hide ? item.substr(1) : item)) go->SetActive(!hide);
     }
@@ -644,7 +649,8 @@ MainMenuScene BuildMainMenu(int currentBus) {
     s.showroom = BuildShowroom(s.buses, currentBus);
     Transform* target = s.showroom->transform().Find("target");
     BuildCamera(s.mainCam, target);
-    Empty("RimCamAngle", &s.showroom->transform(), {4.6f, 1.0f, -7.2f})->transform().LookAt({1.2f, 0.6f, -3.4f});
+    GameObject* rimPose = Empty("RimCamAngle", &s.showroom->transform(), {7.0f, 1.7f, 8.6f});
+    rimPose->transform().LookAt({1.0f, 0.8f, 2.6f});
 
     // The menu, career map, courtesy list, back stacks, garage and profile components go here.
     s.manager = Empty("MainMenuManager");
@@ -664,7 +670,7 @@ MainMenuScene BuildMainMenu(int currentBus) {
     BuildProfile(c);
     BuildPrivacy(c);
     BuildLoadingPanel(c, true);
-    ApplyPreview(c);
+    ApplyPreview(c, &s.mainCam->transform(), &rimPose->transform());
     return s;
 }
 
