@@ -243,6 +243,29 @@ GameObject* MakeTrafficLight(Transform* parent, const Placement& at) {
     return root;
 }
 
+AnimationClipRef AddLightCycle(GameObject* light, const LightTimes& times) {
+    GameObject* red = road::FindDeep(light, "Red");
+    GameObject* yellow = road::FindDeep(light, "Yellow");
+    GameObject* green = road::FindDeep(light, "Green");
+    auto show = [r = Ref<GameObject>(red), y = Ref<GameObject>(yellow), g = Ref<GameObject>(green)](int lit) {
+        GameObject* lamps[3] = {r.get(), y.get(), g.get()};
+        for (int i = 0; i < 3; ++i)
+            if (lamps[i]) lamps[i]->SetActive(i == lit);
+    };
+    float total = times.green + times.yellow + times.red;
+    auto clip = std::make_shared<AnimationClip>("Cycle", total, true);
+    clip->AddEvent(0.0f, [show] { show(2); });
+    clip->AddEvent(times.green, [show] { show(1); });
+    clip->AddEvent(times.green + times.yellow, [show] { show(0); });
+    clip->length = total;
+    auto* anim = light->GetComponent<Animation>();
+    if (!anim) anim = light->AddComponent<Animation>();
+    anim->AddClip(clip);
+    anim->clip = "Cycle";
+    anim->playAutomatically = true;
+    return clip;
+}
+
 GameObject* MakeSpeedLimitZone(Transform* parent, const Placement& at, int limit) {
     GameObject* root = Root("SpeedLimit", parent, at);
     Transform* t = T(root);

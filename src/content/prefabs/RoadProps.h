@@ -6,6 +6,7 @@
 // that will sit on them (a BoxCollider trigger, no behaviour yet).
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 
@@ -23,6 +24,18 @@ struct Placement {
 // each lamp's first child "Glow" carries a LensFlare), "StopLine", and the trigger
 // "SignalZone" over the right half of the road just before the line.
 engine::GameObject* MakeTrafficLight(engine::Transform* parent, const Placement& at);
+
+// Phase lengths of a light's cycle in seconds: green, then yellow, then red, then again.
+struct LightTimes {
+    float green = 10.0f;
+    float yellow = 3.0f;
+    float red = 12.0f;
+};
+// Optional: drives a light's lamps with a looping legacy Animation clip "Cycle" on its root,
+// playing while the light is shown. Lamps are switched only at each change of phase, so a
+// lamp forced on meanwhile stays until the next change. Returns the clip, so traffic stop
+// lines can follow with events (red starts at green + yellow).
+engine::AnimationClipRef AddLightCycle(engine::GameObject* light, const LightTimes& times = {});
 
 // Root "SpeedLimit": a round sign "SpeedLimitSign" showing the number, and the trigger
 // "StartCheckingSppedLimit" across the road.

@@ -297,3 +297,42 @@ TEST_F(RoadProps, SignTextIsPaintedUprightInTheForegroundColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class LightCycle : public SceneFixture {};
+
+TEST_F(LightCycle, RunsGreenYellowRedAndLeavesAForcedLampUntilTheNextChange) {
+    GameObject* light = MakeTrafficLight(nullptr, {});
+    AddLightCycle(light, {4.0f, 1.0f, 5.0f});
+    GameObject* red = FindDeep(light, "Red");
+    GameObject* yellow = FindDeep(light, "Yellow");
+    GameObject* green = FindDeep(light, "Green");
+    auto lit = [&] {
+        std::string s;
+        for (GameObject* g : {red, yellow, green}) s += g->activeSelf() ? '1' : '0';
+        return s;
+    };
+    const struct {
+        float until;  // advance to this time since the start
+        const char* lamps;
+    } steps[] = {{0.5f, "001"}, {4.5f, "010"}, {5.5f, "100"}, {9.5f, "100"}, {10.5f, "001"}, {14.5f, "010"}};
+    float now = 0;
+    for (const auto& s : steps) {
+        Advance(s.until - now);
+        now = s.until;
+        EXPECT_EQ(lit(), s.lamps) << "at " << now;
+    }
+    // A lamp forced during red (the green lock) holds until the cycle next changes phase.
+    Advance(16.0f - now);  // red from 15 to 20
+    red->SetActive(false);
+    green->SetActive(true);
+    Advance(3.0f);
+    EXPECT_EQ(lit(), "001");
+    Advance(2.0f);  // 21: green again by the cycle
+    EXPECT_EQ(lit(), "001");
+    Advance(4.0f);  // 25: yellow
+    EXPECT_EQ(lit(), "010");
+}
+
+}  // namespace

@@ -22,9 +22,14 @@ struct Stop {
     Vector3 target{8.0f, 2.0f, 2.0f};
 };
 
+GameObject* Cycled(GameObject* light) {
+    AddLightCycle(light, {6.0f, 2.0f, 6.0f});
+    return light;
+}
+
 std::vector<Stop> Stops() {
     return {
-        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a); }, {0, 3.5f, -22}, {3, 3.5f, 0}},
+        {"TrafficLight", [](Transform* p, const Placement& a) { return Cycled(MakeTrafficLight(p, a)); }, {0, 3.5f, -22}, {3, 3.5f, 0}},
         {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 60); }, {3, 2.5f, -9}, {8.5f, 2.6f, 0}},
         {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); }, {-2, 5, -20}, {5, 1.5f, 2}},
         {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); }, {-2, 8, -30}, {12, 2, 0}},
@@ -101,7 +106,7 @@ void BuildStreet() {
     MakeAnimalCrossing(t, at(4, true));
     MakeSchoolCrossing(t, at(30));
     MakeFuelStation(t, at(40, true));
-    MakeTrafficLight(t, at(48));
+    Cycled(MakeTrafficLight(t, at(48)));
     MakeCheckpost(t, at(80));
     MakeStationTerminal(t, at(110, true), "SHARJAH");
     MakeTollPlaza(t, at(135), 3);
