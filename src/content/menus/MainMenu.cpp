@@ -90,7 +90,7 @@ GameObject* BuildShowroom(std::vector<GameObject*>& buses, int currentBus) {
     GameObject* target = Empty("target", t, {0, 1.6f, 0});
     (void)target;
 
-    GameObject* sun = Empty("KeyLight", t, {0, 10, 0}, {42, 35, 0});
+    GameObject* sun = Empty("KeyLight", t, {0, 10, 0}, {40, 215, 0});  // from over the camera's shoulder
     auto* key = sun->AddComponent<Light>();
     key->intensity = 1.15f;
     key->color = Color::FromHex(0xfff1dc);
