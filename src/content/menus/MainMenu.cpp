@@ -589,20 +589,20 @@ void BuildGarage(Transform* canvas) {
     GameObject* ut = Hidden(Panel("upgradeText", t, {0.5f, 0}, {900, 70}, {130, 204}, palette::panel));
     Label("Text", &ut->transform(), "EACH STEP COSTS 500 COINS", 36, TextAnchor::MiddleCenter, Color::white(), true);
 
-    // The bus's spec card (owned buses), or its price and the buy button (locked ones).
-    GameObject* spec = Panel("UpgradeBtnSpec", t, {1, 1}, {500, 420}, {-40, -150}, palette::panel);
-    Transform* sp = &spec->transform();
-    GameObject* sh = UIRect("TitleArea", sp, {0.5f, 1}, {460, 70}, {0, -10});
-    Label("Title", &sh->transform(), "SPECS", 42, TextAnchor::MiddleLeft, Color::white(), true);
-    const char* specs[4][2] = {{"ENGINE", "EngineSpecValue"}, {"BRAKES", "BrakeSpecValue"},
+    // The bus's stats card (owned buses), or its price and the buy button (locked ones).
+    GameObject* stats = Panel("UpgradeBtnSpec", t, {1, 1}, {500, 420}, {-40, -150}, palette::panel);
+    Transform* card = &stats->transform();
+    GameObject* sh = UIRect("TitleArea", card, {0.5f, 1}, {460, 70}, {0, -10});
+    Label("Title", &sh->transform(), "STATS", 42, TextAnchor::MiddleLeft, Color::white(), true);
+    const char* rows[4][2] = {{"ENGINE", "EngineSpecValue"}, {"BRAKES", "BrakeSpecValue"},
                                {"HANDLING", "HandlingSpecValue"}, {"ACCEL", "AccerlationSpecValue"}};
     for (int k = 0; k < 4; ++k) {
-        GameObject* row = UIRect(std::string(specs[k][1]) + "Row", sp, {0.5f, 1}, {460, 60}, {0, -90 - float(k) * 62});
-        Label("Caption", &row->transform(), specs[k][0], 30, TextAnchor::MiddleLeft, Color::white(), true)
+        GameObject* row = UIRect(std::string(rows[k][1]) + "Row", card, {0.5f, 1}, {460, 60}, {0, -90 - float(k) * 62});
+        Label("Caption", &row->transform(), rows[k][0], 30, TextAnchor::MiddleLeft, Color::white(), true)
             ->GetComponent<RectTransform>()->Stretch({0, 0, 250, 0});
-        Bar(std::string(specs[k][1]) + "Track", specs[k][1], &row->transform(), {1, 0.5f}, {240, 32}, {0, 0}, 0.15f);
+        Bar(std::string(rows[k][1]) + "Track", rows[k][1], &row->transform(), {1, 0.5f}, {240, 32}, {0, 0}, 0.15f);
     }
-    MakeButton("SpecUpgradeBtn", sp, "UPGRADE", {0.5f, 0}, {300, 70}, {0, 12}, "GarageManager.Upgrade", {}, palette::accent);
+    MakeButton("StatsUpgradeBtn", card, "UPGRADE", {0.5f, 0}, {300, 70}, {0, 12}, "GarageManager.Upgrade", {}, palette::accent);
 
     Button* buyBus = MakeButton("BuyBtn", t, "", {1, 0}, {440, 150}, {-40, 220}, "GarageManager.BuyBus", {}, palette::gold);
     buyBus->gameObject()->SetActive(false);
