@@ -72,6 +72,10 @@ inline const char* bundleId = "com.busway.game";
 inline const char* storeLink = "https://store.example/developer/busway";
 inline const char* storeAppDetails = "https://store.example/details?id=";
 constexpr bool android = true;
+// The settings screen's authored start: the steering-wheel picture and the "HIGH" label.
+constexpr int currentControlNo = 1;
+inline const char* currentControl = "SteeringControl";
+constexpr int currentQuality = 2;
 }  // namespace menu_settings
 
 // The four career stations in index order.
