@@ -294,7 +294,9 @@ void BuildPrivacy(Transform* canvas) {
     Transform* card = CardOf(p);
     p->GetComponent<Image>()->color = Color{0.05f, 0.08f, 0.12f, 0.92f};
     MakeButton("PrivacyLinkBtn", card, "PRIVACY POLICY", {0.5f, 0}, {460, 140}, {-260, 40}, "MainMenuManager.OpenPrivacyLink",
-               {}, palette::panel);
+               {}, palette::panel)
+        ->GetComponentInChildren<Text>(true)
+        ->fontSize = 44;
     MakeButton("AcceptBtn", card, "ACCEPT", {0.5f, 0}, {460, 140}, {260, 40}, "MainMenuManager.AcceptPrivacy", {},
                palette::good);
 }
