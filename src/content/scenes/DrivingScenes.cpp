@@ -110,7 +110,7 @@ void Wait(Transform* parent, Vector3 centre, float yaw, int count, int firstVari
 void BuildCareer() {
     Sun();
     BuiltWorld w = BuildCareerWorld();
-    DecorateTraffic(TrafficSystem::Instance.get());
+    DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
 
     GameObject* props = Empty("RoadEvents");
@@ -167,7 +167,7 @@ void BuildCareer() {
 void BuildCourtesy() {
     Sun();
     BuiltWorld w = BuildCityWorld();
-    DecorateTraffic(TrafficSystem::Instance.get());
+    DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
     GameObject* props = Empty("RoadEvents");
     PlaceProps(w, &props->transform());
@@ -208,7 +208,7 @@ void BuildCourtesy() {
 void BuildFreeDrive() {
     Sun();
     BuiltWorld w = BuildCityWorld();
-    DecorateTraffic(TrafficSystem::Instance.get());
+    DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
     const Socket* start = w.OfKind("courtesyStart").empty() ? nullptr : w.OfKind("courtesyStart")[0];
     Vector3 sp = start ? start->position + Vector3(0, 0.6f, 0) : Vector3(0, 1, 0);

@@ -203,7 +203,10 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
     Vector3 off = in.placedRot * ShapeOffset(c, in.placedScale);
     in.object->setWorldTransform(ToBt(in.placedPos + off, in.placedRot));
     if (in.mode == Collider::Internal::Mode::Ghost) {
-        world.addCollisionObject(in.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        // A fixed zone only ever reports moving bodies: never pair it with the static world or other
+        // zones, or every step tests it against the road meshes it lies on.
+        world.addCollisionObject(in.object.get(), btBroadphaseProxy::SensorTrigger,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger);
         ghosts.push_back(c);
     } else {
         world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,

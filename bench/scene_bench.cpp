@@ -1,0 +1,81 @@
+// Build time of every scene headless, and the frame time of "CarrerMode" with the bus and
+// traffic in a 1280x720 window (run that one under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include "content/Scenes.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/traffic/TrafficSystem.h"
+#include "engine/vehicle/VehicleController.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kScenes[] = {"SplashScreen", "MainMenu", "CarrerMode", "CourtesyModeNew", "GamePlay", "ModeSelection", "LevelSelection"};
+
+void BM_BuildScene(benchmark::State& state) {
+    busway::content::RegisterAllScenes();
+    const char* name = kScenes[state.range(0)];
+    state.SetLabel(name);
+    for (auto _ : state) {
+        Engine::Get().ResetAll("Bench");
+        SceneManager::LoadScene(name);
+        Engine::Get().Frame(0.0f);  // the change happens at the end of this frame
+        benchmark::DoNotOptimize(SceneManager::GetActiveScene().objectCount());
+    }
+    Engine::Get().ResetAll("Done");
+}
+BENCHMARK(BM_BuildScene)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The player drives out of the start station with traffic around; the loading panel is hidden
+// as the level does after its start.
+void DriveFrames(benchmark::State& state, bool gl) {
+    busway::content::RegisterAllScenes();
+    Engine::Get().ResetAll("Bench");
+    SceneManager::LoadScene("CarrerMode");
+    Engine::Get().Frame(0.0f);
+    if (GameObject* load = GameObject::Find("LoadingScrenPanel")) load->SetActive(false);
+    if (TrafficSystem::Instance) TrafficSystem::Instance->SetDensity(20);
+    for (int i = 0; i < 120; ++i) {
+        if (auto* v = VehicleController::activePlayerVehicle.get()) v->HoldInput(VehicleController::Control::Gas, 0.6f, 1.0f);
+        Engine::Get().Frame(1.0f / 60.0f);
+        if (gl) Platform::Present();
+    }
+    for (auto _ : state) {
+        if (gl) Platform::PumpEvents();
+        if (auto* v = VehicleController::activePlayerVehicle.get()) v->HoldInput(VehicleController::Control::Gas, 0.6f, 1.0f);
+        Engine::Get().Frame(1.0f / 60.0f);
+        if (gl) Platform::Present();
+    }
+    if (TrafficSystem::Instance) state.counters["cars"] = double(TrafficSystem::Instance->cars().size());
+    if (gl) state.counters["drawCalls"] = RenderSystem::Get().stats().drawCalls;
+    Engine::Get().ResetAll("Done");
+}
+
+void BM_CareerFrameGL(benchmark::State& state) {
+    Platform::Config c;
+    c.vsync = false;
+    std::string err;
+    if (!Platform::Init(c, err)) {
+        state.SkipWithError(("no GL window: " + err).c_str());
+        return;
+    }
+    DriveFrames(state, true);
+    Platform::Shutdown();
+}
+BENCHMARK(BM_CareerFrameGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CareerFrameHeadless(benchmark::State& state) {
+    Platform::Config c;
+    c.headless = true;
+    std::string err;
+    Platform::Init(c, err);
+    DriveFrames(state, false);
+    Platform::Shutdown();
+}
+BENCHMARK(BM_CareerFrameHeadless)->Unit(benchmark::kMillisecond);
+
+}  // namespace
