@@ -12,8 +12,10 @@
 
 namespace busway::content {
 
-// Where a prop stands. yaw 0 faces +Z (the direction of travel); the prop sits on the right
-// (+X) side of the road unless it spans it. roadHalfWidth sizes zones and road-spanning parts.
+// Where a prop stands: position is on the road's centre line (for a world socket that sits on
+// its carriageway, step back by laneOffset to the left), yaw 0 faces +Z (the direction of
+// travel); the prop sits on the right (+X) side of the road unless it spans it. roadHalfWidth
+// sizes zones and road-spanning parts; road-side parts stand just beyond it.
 struct Placement {
     engine::Vector3 position{0.0f};
     float yaw = 0.0f;
@@ -50,16 +52,18 @@ engine::GameObject* MakeCheckpost(engine::Transform* parent, const Placement& at
 // zone "ActiveFuelStation" over the pump lane and the marker "FuelStationIcon".
 engine::GameObject* MakeFuelStation(engine::Transform* parent, const Placement& at);
 
-// Root "TollPlaza": a "Canopy" over the road and `lanes` (2..4) lanes "Lane0".. each with a
-// "Booth", the arm "Barrier" (Animator, BarrierController "Open"/"Close"), the trigger
-// "ToolPlaza" and a glowing "particles" group over the lane.
+// Root "TollPlaza": a "Canopy" over the road and `lanes` (2..4) lanes "Lane0".. (left to
+// right) each with a "Booth", the arm "Barrier" (Animator, BarrierController "Open"/"Close"),
+// the trigger "ToolPlaza" and a glowing "particles" group on the lane before it. Lanes are at
+// least 4.6 m wide, so a plaza with many lanes widens the road under it.
 engine::GameObject* MakeTollPlaza(engine::Transform* parent, const Placement& at, int lanes = 3);
 // Root "CityBooth": "Booth", arm "Barrier" (Animator, BarrierController), trigger "CityToolBoth"
 // with "parkingPoint" (a bay marking, hidden) and "sprite" (the approach marker, shown).
 engine::GameObject* MakeCityBooth(engine::Transform* parent, const Placement& at);
 
 // Root "ActivityStation": a bus bay beside the road with the stop "BusStation" (a MakeBusStop
-// tree) and the trigger "CarrerModeActivity" over the bay.
+// tree without its "PickUpArea"; its marker "particle" lies in the bay) and the trigger
+// "CarrerModeActivity" over the bay.
 engine::GameObject* MakeActivityArea(engine::Transform* parent, const Placement& at);
 // A bare trigger "ActivityArea" across the road (career activities such as refuelling).
 engine::GameObject* MakeActivityAreaZone(engine::Transform* parent, const Placement& at);
@@ -96,8 +100,8 @@ engine::GameObject* MakeSchoolCrossing(engine::Transform* parent, const Placemen
 // approach trigger "ActiveTrainArea" and the crossing trigger "TrainActivator".
 engine::GameObject* MakeLevelCrossing(engine::Transform* parent, const Placement& at);
 
-// Root "DirectionSign": a green board on two posts carrying `text`, and the trigger
-// "GiveDirection" across the road.
+// Root "DirectionSign": a green board "Board" on two posts carrying `text`, and the trigger
+// "GiveDirection" across the road 15 m before it.
 engine::GameObject* MakeDirectionSign(engine::Transform* parent, const Placement& at, const std::string& text);
 
 // Plain triggers across the road, named after their components.
