@@ -431,8 +431,8 @@ GameObject* MakeStationTerminal(Transform* parent, const Placement& at, const st
     Box("Roof", T(building), {10.6f, 0.5f, 32.6f}, palette::roof, {0, 7.25f, 0});
     Box("Glass", T(building), {0.08f, 2.4f, 24.0f}, palette::glass, {-5.02f, 1.6f, 0});
     Box("Doors", T(building), {0.1f, 2.6f, 3.0f}, palette::accent, {-5.04f, 1.3f, 0});
-    road::TextBoard("NameBoard", T(building), displayName, 1.6f, palette::busStripe, palette::marking,
-                    {-5.2f, 5.0f, 0}, {0, 90, 0}, 28.0f);
+    road::TextBoard("NameBoard", T(building), displayName, 1.8f, palette::busStripe, palette::marking,
+                    {-5.2f, 5.95f, 0}, {0, 90, 0}, 28.0f);
     // A pylon by the road for drivers arriving.
     GameObject* pylon = Empty("Pylon", t, {side + 1.0f, 0, -22.0f});
     Box("Mast", T(pylon), {0.4f, 4.5f, 0.4f}, palette::metal, {0, 2.25f, 0});

@@ -37,7 +37,7 @@ std::vector<Stop> Stops() {
         {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a); }, {-1, 4, -18}, {6, 1.5f, 0}},
         {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); }, {0, 4, -16}, {8, 1.5f, 0}},
         {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a); }, {0, 5, -20}, {10, 1.5f, 0}},
-        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }, {-6, 12, -40}, {18, 2, 0}},
+        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }, {-5, 9, -34}, {20, 3, 4}},
         {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); }, {2, 4, -14}, {8, 1, 0}},
         {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); }, {2, 3, -12}, {7, 1, 0}},
         {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); }, {-4, 6, -24}, {0, 2, 0}},
