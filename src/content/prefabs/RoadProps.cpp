@@ -109,13 +109,14 @@ GameObject* Booth(const std::string& name, Transform* parent, Vector3 pos, Color
     return b;
 }
 
-// A walker for the crossing scenes: a kinematic trigger body tagged "Kid" so end zones see it.
+// A walker for the crossing scenes: a kinematic body tagged "Kid" so end zones see it. Its box
+// is solid (zones do not pair with other triggers); it only walks while the bus is frozen.
 void MakeWalkerBody(GameObject* g, Vector3 size) {
     g->tag = "Kid";
     auto* rb = g->AddComponent<Rigidbody>();
     rb->useGravity = false;
     rb->SetKinematic(true);
-    g->AddComponent<BoxCollider>(Vector3(0, size.y * 0.5f, 0), size)->SetTrigger(true);
+    g->AddComponent<BoxCollider>(Vector3(0, size.y * 0.5f, 0), size);
 }
 
 // A route of points "P0".. under a group, from `from` to `to` in `count` steps.
