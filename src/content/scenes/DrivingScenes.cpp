@@ -21,7 +21,12 @@ namespace busway::content {
 namespace {
 using namespace engine;
 
-Placement At(const Socket& s) { return {s.position, s.yaw, s.roadHalfWidth > 0 ? s.roadHalfWidth : 7.5f}; }
+// Props treat the carriageway the socket serves as their road: centred on the socket, reaching
+// to the right kerb.
+Placement At(const Socket& s) {
+    float half = s.roadHalfWidth - s.laneOffset;
+    return {s.position, s.yaw, half > 0.5f ? half : 7.5f};
+}
 
 void Sun() {
     GameObject* sun = Empty("Directional Light", nullptr, {0, 60, 0}, {50, -30, 0});

@@ -563,14 +563,17 @@ BuiltWorld BuildCareerWorld() {
         std::string nm = kStationNames[i];
         Socket& st = w.OnRoad(nm + "Start", "stationStart", access, 1, 14.0f);
         st.station = i;
+        // Copy now: adding a socket may move the list that `st` points into.
+        Vector3 stPos = st.position;
+        float stOffset = st.laneOffset, stYaw = st.yaw;
         Socket& ar = w.OnRoad(nm + "Arrival", "stationArrival", access, 0, len - 22.0f);
         ar.station = i;
         ar.length = 24.0f;
         ar.width = r.lanes * r.laneWidth + 1.0f;
         // Waiting passengers stand on the platform beside the start bay (door side).
         Vector3 right = RightOf(-out3);
-        Socket& ps = w.Add(nm + "Passengers", "stationPassengers", st.position + right * (r.halfWidth() - st.laneOffset + 2.5f) + Vector3(0, 0.25f, 0),
-                           st.yaw, r.halfWidth());
+        Socket& ps = w.Add(nm + "Passengers", "stationPassengers", stPos + right * (r.halfWidth() - stOffset + 2.5f) + Vector3(0, 0.25f, 0),
+                           stYaw, r.halfWidth());
         ps.station = i;
         ps.laneOffset = r.halfWidth() + 2.5f;
         Terminal(w, &colliders->transform(), end, out3, r.halfWidth(), nm);

@@ -323,6 +323,9 @@ void Animation::OnEnable() {
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
+// A hidden object's clip starts over when it is shown again.
+void Animation::OnDisable() { Stop(); }
+
 void Animation::Tick(float dt) {
     if (!playing_) return;
     AnimationClipRef c = playing_;  // an event may stop or switch the clip

@@ -158,6 +158,7 @@ public:
     float time() const { return time_; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Tick(float dt);
 
 private:

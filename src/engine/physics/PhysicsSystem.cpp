@@ -203,10 +203,14 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
     Vector3 off = in.placedRot * ShapeOffset(c, in.placedScale);
     in.object->setWorldTransform(ToBt(in.placedPos + off, in.placedRot));
     if (in.mode == Collider::Internal::Mode::Ghost) {
-        // A fixed zone only ever reports moving bodies: never pair it with the static world or other
-        // zones, or every step tests it against the road meshes it lies on.
-        world.addCollisionObject(in.object.get(), btBroadphaseProxy::SensorTrigger,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger);
+        // A fixed zone only ever reports moving things: never pair it with the static world or other
+        // fixed zones, or every step tests it against the road meshes it lies on. A trigger that
+        // rides on a body still meets the zones.
+        if (c->attachedRigidbody())
+            world.addCollisionObject(in.object.get(), btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::AllFilter);
+        else
+            world.addCollisionObject(in.object.get(), btBroadphaseProxy::SensorTrigger,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger);
         ghosts.push_back(c);
     } else {
         world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,
