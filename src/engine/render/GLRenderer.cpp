@@ -11,11 +11,15 @@ namespace engine {
 namespace {
 
 bool g_contextAlive = false;
+// Objects of an earlier context (a window closed and opened again, a phone's lost context) are
+// stale: meshes and textures kept in caches are uploaded again into the current one.
+int g_context = 0;
 
 struct GpuMesh : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    int context = g_context;
     ~GpuMesh() override {
-        if (!g_contextAlive) return;
+        if (!g_contextAlive || context != g_context) return;
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
@@ -25,8 +29,9 @@ struct GpuMesh : GpuResource {
 struct GpuTexture : GpuResource {
     GLuint tex = 0;
     GLuint fbo = 0, depth = 0;  // render textures
+    int context = g_context;
     ~GpuTexture() override {
-        if (!g_contextAlive) return;
+        if (!g_contextAlive || context != g_context) return;
         glDeleteTextures(1, &tex);
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (depth) glDeleteRenderbuffers(1, &depth);
@@ -252,7 +257,7 @@ struct GLRenderer::Impl {
 
     void UploadMesh(const Mesh& m) {
         auto* g = dynamic_cast<GpuMesh*>(m.gpu.get());
-        if (!g) {
+        if (!g || g->context != g_context) {
             auto n = std::make_unique<GpuMesh>();
             glGenVertexArrays(1, &n->vao);
             glGenBuffers(1, &n->vbo);
@@ -296,7 +301,7 @@ struct GLRenderer::Impl {
     GpuTexture* TextureOf(const Texture* t) {
         if (!t) t = white.get();
         auto* g = dynamic_cast<GpuTexture*>(t->gpu.get());
-        if (!g) {
+        if (!g || g->context != g_context) {
             auto n = std::make_unique<GpuTexture>();
             glGenTextures(1, &n->tex);
             g = n.get();
@@ -361,6 +366,7 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::Init(std::string& err) {
+    ++g_context;
     Impl& I = *impl_;
     I.es = !epoxy_is_desktop_gl();
     const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
