@@ -136,6 +136,9 @@ void BuildCareer() {
         Empty("Paths", &st->transform())->SetActive(false);
         GameObject* terminal = MakeStationTerminal(&st->transform(), arrival ? At(*arrival) : Placement{at, yaw},
                                                    kStationDisplayNames[i]);
+        // The world already stands a terminal here; keep the prop's markers, zone and name pylon.
+        for (const char* part : {"Canopy", "Building", "Apron", "Bay0", "Bay1", "Bay2"})
+            if (Transform* p = terminal->transform().Find(part)) p->gameObject()->SetActive(false);
         GameObject* startPoint = Empty("StartPoint", &st->transform());
         if (Transform* m = terminal->transform().Find("StartMarker")) m->SetParent(&startPoint->transform());
         startPoint->SetActive(false);
