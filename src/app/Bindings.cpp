@@ -86,6 +86,10 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (rest == "speed") return Fmt(v->speed);
         if (rest == "fuel") return Fmt(v->fuelTank);
         if (rest == "engine") return std::string(v->engineRunning ? "true" : "false");
+        if (rest == "position") {
+            Vector3 p = v->transform()->position();
+            return Fmt(p.x) + " " + Fmt(p.y) + " " + Fmt(p.z);
+        }
         return std::nullopt;
     });
 

@@ -364,6 +364,15 @@ void Ground(Build& w, Transform* root, float half, int cells, const std::functio
     auto* go = GameObject::Create("Ground", root);
     go->AddComponent<MeshRenderer>(m, Material::Create(Color::white()))->castShadows = false;
     go->AddComponent<BoxCollider>(Vector3(0, -0.5f, 0), Vector3(half * 2, 1.0f, half * 2));
+    // Unseen walls round the edge, so nothing drives off the end of the world.
+    for (int side = 0; side < 4; ++side) {
+        bool alongX = side < 2;
+        float sign = side % 2 ? 1.0f : -1.0f;
+        auto* wall = GameObject::Create("EdgeWall", &go->transform());
+        Vector3 centre = alongX ? Vector3(0, 5, sign * half) : Vector3(sign * half, 5, 0);
+        Vector3 size = alongX ? Vector3(half * 2, 10, 2) : Vector3(2, 10, half * 2);
+        wall->AddComponent<BoxCollider>(centre, size);
+    }
     (void)w;
 }
 
