@@ -1,3 +1,4 @@
+#include "content/wiring/Wiring.h"
 #include "content/menus/MenuKit.h"
 #include "content/menus/Menus.h"
 #include "engine/render/Camera.h"
@@ -181,12 +182,21 @@ void BuildHelicopterSelection() {
 }
 
 void RegisterMenuScenes() {
-    SceneManager::Register("SplashScreen", BuildSplashScreen);
-    SceneManager::Register("MainMenu", [] { BuildMainMenu(); });
-    SceneManager::Register("ModeSelection", BuildModeSelection);
-    SceneManager::Register("LevelSelection", BuildLevelSelection);
-    SceneManager::Register("LoadingScreen", BuildLoadingScreenScene);
-    SceneManager::Register("HelicopterSelection", BuildHelicopterSelection);
+    // Each front-end scene: its authored objects, then the components that bring them to life.
+    auto scene = [](const char* name, void (*build)()) {
+        SceneManager::Register(name, [name, build] {
+            build();
+            WireAudio();
+            WireServices();
+            WireFrontEnd(name);
+        });
+    };
+    scene("SplashScreen", BuildSplashScreen);
+    scene("MainMenu", [] { BuildMainMenu(); });
+    scene("ModeSelection", BuildModeSelection);
+    scene("LevelSelection", BuildLevelSelection);
+    scene("LoadingScreen", BuildLoadingScreenScene);
+    scene("HelicopterSelection", BuildHelicopterSelection);
 }
 
 }  // namespace busway::content

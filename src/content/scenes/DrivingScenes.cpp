@@ -8,6 +8,7 @@
 #include "content/prefabs/Bus.h"
 #include "content/prefabs/People.h"
 #include "content/prefabs/RoadProps.h"
+#include "content/wiring/Wiring.h"
 #include "content/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -112,6 +113,13 @@ void Wait(Transform* parent, Vector3 centre, float yaw, int count, int firstVari
     }
 }
 
+void Wire(const LevelParts& parts) {
+    WireAudio();
+    WireServices();
+    WireLevel(parts);
+    WireCabin(parts);
+}
+
 void BuildCareer() {
     Sun();
     BuiltWorld w = BuildCareerWorld();
@@ -168,8 +176,8 @@ void BuildCareer() {
     for (const Socket* s : w.OfKind("stationStart")) if (s->station == 0) first = s;
     auto buses = Buses(&handler->transform(), first ? first->position + Vector3(0, 0.6f, 0) : Vector3(0, 1, 0),
                        first ? first->yaw : 0.0f);
-    ChaseCamera(buses.empty() ? nullptr : buses[0]);
-    BuildDrivingHud(false);
+    GameObject* cam = ChaseCamera(buses.empty() ? nullptr : buses[0]);
+    Wire({handler, BuildDrivingHud(false), cam, buses, false});
 }
 
 void BuildCourtesy() {
@@ -199,7 +207,7 @@ void BuildCourtesy() {
     Vector3 sp = start ? start->position + Vector3(0, 0.6f, 0) : Vector3(0, 1, 0);
     Empty("StartPoint", &handler->transform(), sp, {0, start ? start->yaw : 0.0f, 0});
     auto buses = Buses(&handler->transform(), sp, start ? start->yaw : 0.0f);
-    ChaseCamera(buses.empty() ? nullptr : buses[0]);
+    GameObject* mainCam = ChaseCamera(buses.empty() ? nullptr : buses[0]);
 
     GameObject* hud = BuildDrivingHud(true);
     // The mini-map: a camera high over the city drawn into the HUD's map image.
@@ -211,6 +219,7 @@ void BuildCourtesy() {
     cam->farClipPlane = 600;
     cam->depth = -1;
     cam->targetTexture = HudMiniMapTexture(hud);
+    Wire({handler, hud, mainCam, buses, true});
 }
 
 void BuildFreeDrive() {
@@ -221,8 +230,8 @@ void BuildFreeDrive() {
     const Socket* start = w.OfKind("courtesyStart").empty() ? nullptr : w.OfKind("courtesyStart")[0];
     Vector3 sp = start ? start->position + Vector3(0, 0.6f, 0) : Vector3(0, 1, 0);
     auto buses = Buses(&handler->transform(), sp, start ? start->yaw : 0.0f);
-    ChaseCamera(buses.empty() ? nullptr : buses[0]);
-    BuildDrivingHud(false);
+    GameObject* cam = ChaseCamera(buses.empty() ? nullptr : buses[0]);
+    Wire({handler, BuildDrivingHud(false), cam, buses, false});
 }
 
 }  // namespace

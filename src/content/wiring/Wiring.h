@@ -1,0 +1,31 @@
+#pragma once
+// Attaches the game's components to the authored objects of a scene and binds its buttons.
+// Each subsystem has its own file; the scene builders call these after building.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace busway::content {
+
+// What a driving scene's builder made, for the components to reference.
+struct LevelParts {
+    engine::GameObject* handler = nullptr;  // "GameHandler": the level controller's object
+    engine::GameObject* canvas = nullptr;   // the driving HUD ("Canvas")
+    engine::GameObject* mainCamera = nullptr;
+    std::vector<engine::GameObject*> buses;  // one per garage bus, in catalogue order
+    bool courtesy = false;
+};
+
+// The sound manager (every scene; it survives scene loads, a second copy removes itself).
+void WireAudio();
+// Ad service, analytics and daily rewards (every scene; the ad service survives loads).
+void WireServices();
+// The level controller, its HUD operations and the stop-arrival zones (driving scenes).
+void WireLevel(const LevelParts& parts);
+// Each bus's cabin controller, the gear lever, the option wheel and the cameras (driving scenes).
+void WireCabin(const LevelParts& parts);
+// Splash, main menu, profile, loading and selection screens (front-end scenes, by scene name).
+void WireFrontEnd(const std::string& sceneName);
+
+}  // namespace busway::content
