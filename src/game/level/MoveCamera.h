@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
-class Camera;
+class VehicleCamera;
 }
 
 namespace busway {
@@ -15,7 +15,7 @@ public:
     float speed = 1.0f;
     float startTime = 0.0f;
     float journeyLength = 0.0f;
-    engine::Ref<engine::Camera> vekCam;
+    engine::Ref<engine::VehicleCamera> vekCam;
 
     void Start() override;
     void Update() override;

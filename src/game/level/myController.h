@@ -1,6 +1,7 @@
 #pragma once
 // The bus's own side of a level: doors, kneeling, the extra brake pull, seated passengers and
 // the cabin switches the option wheel and the passengers' requests share.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     bool LeftIndicatorStatus = false, RightIndicatorStatus = false;
     engine::Ref<engine::GameObject> StartingCutScene;
     int a = 0;
+
+    // The passengers' request cycle answers these on the level controller's object: all
+    // passengers of a stop seated, and a hard collision.
+    static inline std::function<void(engine::GameObject* handler)> onAllSeated;
+    static inline std::function<void(engine::GameObject* handler)> onAccident;
 
     void OpenDoor();
     void CloseDoor();
