@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ public:
     Object camChangeBtn;
 
     // Level operations
+    void Awake() override;
     void Start() override;
     void Update() override;
     void HideLoadingScreen();
@@ -134,6 +136,12 @@ public:
     void SwitchCam();
     void ShiftCamera();
 
+    // One passenger sent along the bus's boarding route (exitRoute false) or exit route, with
+    // the seat of the same index. Served by the passengers; unset, the passenger stays put.
+    static inline std::function<void(const engine::Ref<PassengerAI>& p, myController& bus, int index, bool exitRoute)> SendPassenger;
+    // Tells the career activity stop the bus stands in that its passengers are leaving.
+    static inline std::function<void(engine::GameObject& stop)> TellActivityStop;
+
     // The level tag of the analytics events: "Courtesy_Level_<n>" or "Route_<n>".
     std::string LevelTag() const;
     // Whole seconds as hh:mm:ss, the hours taken modulo a day.
@@ -143,10 +151,7 @@ private:
     engine::Routine StartRoutine();
     engine::Routine AutomaticDoorRoutine();
     engine::VehicleController* Vehicle() const;
-    void StartMovingCall();
-    void LevelPassedCall();
     engine::Coroutine hideTimer_ = 0;
-    bool paid_ = false;
 };
 
 }  // namespace busway
