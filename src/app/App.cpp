@@ -120,8 +120,8 @@ int Run(const Options& o) {
         }
         eng.Frame(dt);
         Platform::Present();
-        // Until the menus answer the back key themselves, Escape closes the window.
-        if (!o.headless && Input::GetKeyDown(Key::Escape)) break;
+        // In the main menu Escape is the back control; elsewhere it closes the window.
+        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu") break;
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
