@@ -5,7 +5,9 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "frontend_fixture.h"
+#include "engine/sdk/Ads.h"
 #include "game/frontend/BackSystem.h"
+#include "game/services/AdsManager.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenuManager.h"
 
@@ -160,6 +162,28 @@ TEST_F(MainMenu, CoinOperationsSaveAndShowTheBalance) {
     EXPECT_EQ(TextOf("uc"), std::to_string(start + 150));
     menu->Reward();
     EXPECT_EQ(Saved().UserCoins, start + 1150);
+}
+
+TEST_F(MainMenu, FreeCoinsPayOnlyForAVideoWatchedToTheEnd) {
+    ASSERT_TRUE(AdsManager::Instance);
+    const float video = engine::sdk::AdNetwork::settings().videoLength;
+    int start = Saved().UserCoins;
+    struct Case {
+        float watch;
+        int paid;
+    } cases[] = {{video + 0.5f, 1000}, {1.0f, 0}};  // a watched video reloads the next one
+    for (const Case& c : cases) {
+        Advance(engine::sdk::AdNetwork::settings().latency + 0.5f);  // a video is loaded
+        int before = Saved().UserCoins;
+        Press("MainMenuManager.FreeCoins");
+        ASSERT_NE(engine::sdk::AdNetwork::showing(), nullptr) << c.watch;
+        Advance(c.watch);
+        engine::sdk::AdNetwork::CloseFullScreen();
+        Advance(0.5f);
+        EXPECT_EQ(Saved().UserCoins, before + c.paid) << c.watch;
+        EXPECT_EQ(TextOf("uc"), std::to_string(before + c.paid));
+    }
+    EXPECT_EQ(Saved().UserCoins, start + 1000);
 }
 
 TEST_F(MainMenu, LinksOpenOnlyTheAuthoredAddresses) {

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend_fixture.h"
+#include "engine/audio/Audio.h"
+#include "game/audio/SoundManager.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/Scene.h"
 #include "game/frontend/SplashScreenManager.h"
@@ -34,7 +36,18 @@ TEST_F(SceneFlow, SplashWaitsThenFadesToTheMainMenu) {
     auto* splash = engine::FindObjectOfType<SplashScreenManager>();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-    Advance(splash->waitDuration - 0.1f);
+    // The cue starts with the wait and is not started again before the transition.
+    ASSERT_TRUE(SoundManager::Instance);
+    engine::AudioSource* sfx = SoundManager::Instance->SfxAudioSource;
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(sfx->clip, SoundManager::Instance->GameSplash);
+    EXPECT_TRUE(sfx->isPlaying());
+    float last = sfx->time();
+    for (float t = 0; t < splash->waitDuration - 0.1f; t += 1.0f / 60.0f) {
+        Frame();
+        if (sfx->isPlaying()) EXPECT_GE(sfx->time(), last);
+        last = sfx->time();
+    }
     EXPECT_EQ(Active(), "SplashScreen");
     EXPECT_FALSE(engine::Fade::Instance()->busy());
     Advance(0.1f + splash->fadeDuration + 0.2f);
