@@ -1,4 +1,5 @@
 #include "app/Bindings.h"
+#include "app/ServicesQueries.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
         return Fmt(Time::time);
     });
     host.RegisterQuery("save.", SaveQuery);
+    RegisterServicesQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");

@@ -103,6 +103,7 @@ public:
 private:
     bool BannerAllowed();
     bool rewardHandlerAttached_ = false;
+    bool duplicate_ = false;
     int appStateToken_ = 0;
 };
 
