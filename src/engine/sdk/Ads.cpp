@@ -92,7 +92,7 @@ Vector2 SizeOf(AdSize s) {
     switch (s) {
         case AdSize::Banner: return {480, 75};
         case AdSize::MediumRectangle: return {450, 375};
-        case AdSize::AdaptiveFullWidth: return {1920, 90};
+        case AdSize::AdaptiveFullWidth: return {1920, 60};
     }
     return {480, 75};
 }
@@ -140,7 +140,9 @@ void AdOverlay::Update() {
         if (!strip) {
             strip = GameObject::Create("AdBanner", transform());
             strip->AddComponent<RectTransform>();
-            strip->AddComponent<Image>()->color = Color(0.95f, 0.8f, 0.1f, 1);
+            auto* img = strip->AddComponent<Image>();
+            img->color = Color(0.95f, 0.8f, 0.1f, 0.9f);
+            img->raycastTarget = false;  // a strip never takes the game's taps
             MakeText("Label", &strip->transform(), "AD  " + b->adUnitId(), 32, {0.5f, 0.5f}, SizeOf(b->size()), {0, 0})
                 ->color = Color::black();
         }
