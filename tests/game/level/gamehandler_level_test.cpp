@@ -20,6 +20,7 @@
 #include "engine/vehicle/VehicleControls.h"
 #include "engine/vehicle/VehicleFactory.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "game/audio/SoundManager.h"
 #include "game/level/GameHandler.h"
 #include "game/level/myController.h"
 #include "game/road/Active.h"
@@ -573,6 +574,92 @@ TEST_F(Level, ArrivalZoneFreezesTheBusAndAsksForTheDoor) {
         EXPECT_EQ(marker->activeSelf(), !(c.live && !c.final));
         if (c.live) EXPECT_EQ(gh->InstructionText->text, "PLEASE OPEN THE DOOR FOR PASSENGERS");
     }
+}
+
+TEST_F(Level, NextAdvancesCourtesyLevelsUpToTheLastAndCareerOnlyReloads) {
+    struct Case {
+        bool courtesy;
+        int from, to;
+        const char* event;
+    } cases[] = {{true, 8, 9, "Courtesy_Level_9_NextLevel"}, {true, 9, 9, "Courtesy_Level_9_NextLevel"}, {false, 4, 4, nullptr}};
+    for (auto& c : cases) {
+        sdk::AnalyticsService::ResetForTests();
+        fs::remove(sdk::AnalyticsService::EventsPath());
+        gh->CourtesyMode = c.courtesy;
+        SaveData::Instance->currentLevel = c.from;
+        SaveLoadManager::SaveGame();
+        Time::timeScale = 0.0f;
+        gh->Next();
+        EXPECT_EQ(Time::timeScale, 1.0f);
+        EXPECT_EQ(SaveData::Instance->currentLevel, c.to);
+        if (c.event) EXPECT_TRUE(Logged(c.event)) << c.from;
+        else EXPECT_TRUE(Events().empty());
+    }
+}
+
+// Cues as the level plays them, on a sound manager with named clips.
+class LevelSound : public Level {
+protected:
+    void SetUp() override {
+        Level::SetUp();
+        busway::SoundManager::Instance = nullptr;
+        GameObject* go = Make("SoundManager");
+        sm = go->AddComponent<busway::SoundManager>();
+        sm->BgAudioSource = Make("Bg", &go->transform())->AddComponent<AudioSource>();
+        sm->SfxAudioSource = Make("Sfx", &go->transform())->AddComponent<AudioSource>();
+        sm->LevelComplete = Tone("LevelComplete");
+        sm->CoinAddingSound = Tone("CoinAddingSound");
+        sm->Reverse = Tone("Reverse");
+        sm->StartEngine = Tone("StartEngine");
+        Frame();
+    }
+    void TearDown() override {
+        Level::TearDown();
+        busway::SoundManager::Instance = nullptr;
+    }
+    static ClipRef Tone(const std::string& name) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = name;
+        c->frequency = 1000;
+        c->samples.assign(10000, 0.0f);
+        return c;
+    }
+    std::vector<std::string> Generated() const {
+        std::vector<std::string> out;
+        for (Transform* ch : sm->gameObject()->transform().children())
+            if (auto* src = ch->gameObject()->GetComponent<AudioSource>(); src && ch->gameObject()->name == "Sounds")
+                out.push_back(src->clip ? src->clip->name : "");
+        return out;
+    }
+    busway::SoundManager* sm = nullptr;
+};
+
+TEST_F(LevelSound, PassingPlaysTheCompleteAndCoinCuesOnce) {
+    vehicle->engineRunning = false;
+    gh->StartEngine();
+    ASSERT_TRUE(sm->SfxAudioSource->clip);
+    EXPECT_EQ(sm->SfxAudioSource->clip->name, "StartEngine");
+    gh->LevelPassed();
+    EXPECT_EQ(sm->SfxAudioSource->clip->name, "LevelComplete");
+    EXPECT_TRUE(sm->SfxAudioSource->isPlaying());
+    EXPECT_EQ(Generated(), (std::vector<std::string>{"CoinAddingSound"}));
+    gh->LevelPassed();
+    EXPECT_EQ(Generated().size(), 1u);
+}
+
+TEST_F(LevelSound, ReversingSoundPausesWithTheLevelAndGoesWhenLeaving) {
+    sm->PlayandGenerateSound(busway::SoundType::Reverse);
+    ASSERT_TRUE(sm->ReverseSound);
+    auto* src = sm->ReverseSound->GetComponent<AudioSource>();
+    EXPECT_TRUE(src->isPlaying());
+    gh->PauseGame();
+    EXPECT_FALSE(src->isPlaying());
+    gh->ResumeGame();
+    EXPECT_TRUE(src->isPlaying());
+    gh->Restart();
+    Frame();
+    EXPECT_FALSE(sm->ReverseSound);
+    EXPECT_TRUE(Logged("Route_0_Restarted"));
 }
 
 }  // namespace
