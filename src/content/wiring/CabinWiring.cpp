@@ -1,7 +1,181 @@
+#include <string>
+
+#include "content/hud/Hud.h"
+#include "content/prefabs/Bus.h"
 #include "content/wiring/Wiring.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/level/CinematicCamera.h"
+#include "game/level/Door.h"
+#include "game/level/GearSystem.h"
+#include "game/level/WheelInputSystem.h"
+#include "game/level/myController.h"
 
 namespace busway::content {
 
-void WireCabin(const LevelParts&) {}
+using namespace engine;
+
+namespace {
+
+// The first object called `name` at or below root, shown or hidden.
+GameObject* Deep(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    for (Transform* c : root->transform().children())
+        if (GameObject* g = Deep(c->gameObject(), name)) return g;
+    return nullptr;
+}
+
+Transform* Point(GameObject* root, const std::string& name) {
+    GameObject* g = Deep(root, name);
+    return g ? &g->transform() : nullptr;
+}
+
+std::vector<Ref<GameObject>> ChildObjects(GameObject* group) {
+    std::vector<Ref<GameObject>> out;
+    if (group)
+        for (Transform* c : group->transform().children()) out.emplace_back(c->gameObject());
+    return out;
+}
+
+std::vector<Transform*> ChildPoints(GameObject* group) {
+    std::vector<Transform*> out;
+    if (group)
+        for (Transform* c : group->transform().children()) out.push_back(c);
+    return out;
+}
+
+template <class F> void EachButton(GameObject* root, F&& f) {
+    if (!root) return;
+    for (auto* b : root->GetComponents<Button>()) f(b);
+    for (Transform* c : root->transform().children()) EachButton(c->gameObject(), f);
+}
+
+// Fills the function of every button under root (hidden ones too) bound to `op`.
+void Bind(GameObject* root, const std::string& op, const std::function<void()>& fn) {
+    EachButton(root, [&](Button* b) {
+        for (auto& l : b->onClick.listeners)
+            if (l.name == op) l.fn = fn;
+    });
+}
+
+// The intro camera: a camera of its own under the cut scene, gliding through its viewpoints.
+void WireIntroCamera(GameObject* cutScene) {
+    GameObject* views = Deep(cutScene, "cameraPositions");
+    if (!views) return;
+    GameObject* cam = GameObject::Create("IntroCamera", &cutScene->transform());
+    auto* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 50;
+    c->farClipPlane = 500;
+    c->depth = 5;  // over the chase camera while it runs
+    auto* intro = cam->AddComponent<busway::CinematicCamera>();
+    const float times[] = {3.0f, 3.0f, 2.5f, 2.5f};
+    for (int i = 0;; ++i) {
+        Transform* p = Point(views, "Position" + std::to_string(i));
+        if (!p) break;
+        busway::CameraPosition vp;
+        vp.position = p;
+        vp.target = Point(views, "Target" + std::to_string(i));
+        vp.time = times[std::min(i, 3)];
+        vp.smoothing = 1.5f;
+        intro->cameraPositions.push_back(vp);
+    }
+    if (!intro->cameraPositions.empty()) {
+        cam->transform().SetPosition(intro->cameraPositions[0].position->position());
+        if (Transform* t = intro->cameraPositions[0].target) cam->transform().LookAt(t->position());
+    }
+    Ref<busway::CinematicCamera> weak(intro);
+    intro->onLastPositionReached = [weak] {
+        if (weak) weak->EndIntro();
+    };
+}
+
+void WireBus(GameObject* bus, int index) {
+    auto* ctl = bus->AddComponent<busway::myController>();
+    auto anim = [&](const char* n) -> Animator* {
+        GameObject* g = Deep(bus, n);
+        return g ? g->GetComponent<Animator>() : nullptr;
+    };
+    ctl->DoorAnim = anim("DoorAnim");
+    ctl->FrontDoorAnim = anim("FrontDoorAnim");
+    ctl->PassengerCam = Deep(bus, "PassengerCam");
+    BusModelInfo info = BusInfo(index);
+    ctl->haveWifi = info.haveWifi;
+    ctl->haveMeal = info.haveMeal;
+    ctl->haveRadio = info.haveRadio;
+    ctl->haveScreens = info.haveScreens;
+    ctl->haveShades = info.haveShades;
+    ctl->haveAc = info.haveAc;
+    ctl->haveComfortableSeats = info.haveComfortableSeats;
+    ctl->downValue = info.downValue;
+    ctl->BreakForce = info.BreakForce;
+    ctl->sittingPos = ChildObjects(Deep(bus, "sittingPos"));
+    ctl->movePos = ChildObjects(Deep(bus, "movePos"));
+    ctl->ArrowCanvas = Deep(bus, "ArrowCanvas");
+    ctl->tracker = Deep(bus, "tracker");
+    ctl->PassengerRoute = ChildPoints(Deep(bus, "PassengerRoute"));
+    ctl->PassengerRouteExit = ChildPoints(Deep(bus, "PassengerRouteExit"));
+    ctl->SittingPassengers = ChildObjects(Deep(bus, "SittingPassengers"));
+    ctl->SteeringWheelCam = Deep(bus, "SteeringWheelCam");
+    ctl->LeftIndicator = Deep(bus, "LeftIndicator");
+    ctl->RightIndicator = Deep(bus, "RightIndicator");
+    ctl->BrakeLights = Deep(bus, "BrakeLights");
+    ctl->StartingCutScene = Deep(bus, "StartingCutScene");
+
+    // The door's flag flips when its opening swing has played out.
+    if (GameObject* front = Deep(bus, "FrontDoorAnim")) {
+        auto* door = front->AddComponent<busway::Door>();
+        Animator* a = front->GetComponent<Animator>();
+        if (a && a->controller && a->controller->states.count("Open")) {
+            auto& clip = a->controller->states.at("Open").clip;
+            Ref<busway::Door> weak(door);
+            if (clip)
+                clip->AddEvent(clip->length, [weak] {
+                    if (weak) weak->OpenDoor();
+                });
+        }
+    }
+    if (ctl->StartingCutScene) WireIntroCamera(ctl->StartingCutScene);
+}
+
+void WireWheel(GameObject* handler, GameObject* canvas) {
+    auto* wheel = handler->AddComponent<busway::WheelInputSystem>();
+    GameObject* dial = Deep(canvas, "Wheel");
+    wheel->Wheel = dial;
+    wheel->speed = 240.0f;
+    wheel->wheelOptions.resize(12);
+    if (dial)
+        for (int i = 0; i < 12 && i + 1 < dial->transform().childCount(); ++i) {
+            GameObject* key = dial->transform().GetChild(i + 1)->gameObject();
+            busway::WheelItems& e = wheel->wheelOptions[size_t(i)];
+            if (Transform* item = key->transform().Find("Item")) e.Item = item->gameObject();
+            if (Transform* lamp = key->transform().Find("Blinker")) e.Blinker = lamp->gameObject()->GetComponent<Image>();
+            e.rotateValue = HudWheelAngle(i);
+        }
+    Ref<busway::WheelInputSystem> weak(wheel);
+    for (int i = 0; i < 12; ++i)
+        Bind(canvas, "WheelInputSystem.PressWheelBtn(" + std::to_string(i) + ")", [weak, i] {
+            if (weak) weak->PressWheelBtn(i);
+        });
+}
+
+}  // namespace
+
+void WireCabin(const LevelParts& parts) {
+    for (size_t i = 0; i < parts.buses.size(); ++i)
+        if (parts.buses[i]) WireBus(parts.buses[i], int(i));
+    if (parts.canvas) {
+        if (GameObject* gear = Deep(parts.canvas, "Gear")) {
+            auto* lever = gear->AddComponent<busway::GearSystem>();
+            Ref<busway::GearSystem> weak(lever);
+            Bind(parts.canvas, "GearSystem.Gear", [weak] {
+                if (weak) weak->Gear();
+            });
+        }
+        if (parts.handler) WireWheel(parts.handler, parts.canvas);
+    }
+}
 
 }  // namespace busway::content
