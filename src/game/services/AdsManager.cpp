@@ -1,5 +1,7 @@
 #include "game/services/AdsManager.h"
 
+#include <cstdio>
+
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -172,7 +174,9 @@ void AdsManager::RequestRewardedVideo() {
         rewardedAd->OnUserEarnedReward = [self](const Reward& r) {
             AdsManager* m = self.get();
             if (!m) return;
-            Debug::Log("HandleRewardedAdRewarded event received for " + std::to_string(r.Amount) + " " + r.Type);
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%g", r.Amount);
+            Debug::Log(std::string("HandleRewardedAdRewarded event received for ") + amount + " " + r.Type);
             Debug::Log("GetReward");
             if (m->currentAction) m->currentAction();
             m->RequestRewardedVideo();

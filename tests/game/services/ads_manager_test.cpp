@@ -94,7 +94,7 @@ TEST_F(Ads, RewardedVideoPaysOnlyWhenWatchedToTheEndOncePerVideo) {
         Advance(1.2f);  // the next video loads after the reward
     }
     EXPECT_TRUE(Logged("GetReward"));
-    EXPECT_TRUE(Logged("HandleRewardedAdRewarded event received for 1.000000 coins"));
+    EXPECT_TRUE(Logged("HandleRewardedAdRewarded event received for 1 coins"));
 }
 
 TEST_F(Ads, RewardedVideoNotLoadedStoresTheCallbackAndNeverShowsByItself) {
