@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -36,6 +37,10 @@ protected:
     }
     void TearDown() override {
         SceneFixture::TearDown();
+        // The settings screen changes these process-wide values; later tests expect the defaults.
+        engine::AudioListener::SetVolume(1);
+        engine::VehicleSettings::mobileController = 0;
+        engine::Application::ResetServices();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
