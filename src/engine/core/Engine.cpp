@@ -171,7 +171,8 @@ void Engine::Frame(float dtIn) {
         int stepsNeeded = it == registry.end() ? 1 : std::max(1, it->second.steps);
         ++asyncFrames_;
         nextOp_->progress = std::min(0.9f, 0.9f * float(asyncFrames_) / float(stepsNeeded));
-        if (asyncFrames_ >= stepsNeeded && nextOp_->allowSceneActivation) {
+        // The switch comes a frame after 0.9, so a loading bar can show itself full.
+        if (asyncFrames_ > stepsNeeded && nextOp_->allowSceneActivation) {
             auto op = nextOp_;
             std::string name = nextScene_;
             nextOp_.reset();
