@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/hud/DeactiveItself.h"
+#include "game/hud/LevelFailCountDown.h"
 #include "game/hud/SmoothCount.h"
 
 namespace busway::content {
@@ -91,7 +92,9 @@ void BuildSoundManager() {
 void AttachHudAnimators() {
     WalkScene([](GameObject* go) {
         const std::string& n = go->name;
-        if (n == "tutorailPanel") {
+        if (n == "LevelFailCountDown" && go->GetComponent<engine::Text>()) {
+            go->AddComponent<LevelFailCountDown>();
+        } else if (n == "tutorailPanel") {
             go->AddComponent<DeactiveItself>()->time = 5.0f;
         } else if ((n == "passengerCount" || n == "Money") && std::string(ParentName(go, 2)) == "TripInfo" &&
                    go->GetComponent<engine::Text>()) {
