@@ -4,6 +4,7 @@
 #include "content/wiring/Wiring.h"
 #include "engine/sdk/DailyRewards.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/services/AdsManager.h"
 #include "game/services/IntegrationDailyRewards.h"
 #include "game/services/VantorSetup.h"
@@ -51,6 +52,48 @@ void BindAdButtons(GameObject* root) {
             if (AdsManager* a = Ads()) a->ShowMediumRectBanner(p);
         });
 }
+GameObject* FindUnder(GameObject* root, const std::string& name) {
+    std::vector<Transform*> queue{&root->transform()};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i]->gameObject()->name == name) return queue[i]->gameObject();
+        for (Transform* c : queue[i]->children()) queue.push_back(c);
+    }
+    return nullptr;
+}
+
+// The menu's claim panel in front of the daily reward service: today's day lit, one claim a day.
+void BindDailyReward(GameObject* root) {
+    GameObject* panel = FindUnder(root, "DailyRewardPanel");
+    if (!panel) return;
+    Ref<GameObject> panelRef = panel;
+    std::vector<Ref<Image>> days;
+    for (int d = 1; d <= 7; ++d) {
+        GameObject* day = FindUnder(panel, "Day" + std::to_string(d));
+        days.push_back(day ? day->GetComponent<Image>() : nullptr);
+    }
+    Color lit = days[0] ? days[0]->color : Color::yellow();
+    Color unlit = days[1] ? days[1]->color : Color::white();
+    GameObject* claim = FindUnder(panel, "ClaimBtn");
+    Ref<Button> claimBtn = claim ? claim->GetComponent<Button>() : nullptr;
+    auto refresh = [panelRef, days, lit, unlit, claimBtn] {
+        auto& service = sdk::DailyRewards::Instance();
+        int today = service.day();
+        for (int d = 1; d <= int(days.size()); ++d)
+            if (Image* img = days[size_t(d - 1)].get()) img->color = d == today ? lit : unlit;
+        if (Button* b = claimBtn.get()) b->interactable = service.CanClaim();
+    };
+    Bind(root, "IntegrationDailyRewards.Open", [panelRef, refresh] {
+        if (GameObject* p = panelRef.get()) p->SetActive(true);
+        refresh();
+    });
+    Bind(root, "IntegrationDailyRewards.Claim", [refresh] {
+        sdk::DailyRewards::Instance().Claim();
+        refresh();
+    });
+    Bind(root, "IntegrationDailyRewards.Close", [panelRef] {
+        if (GameObject* p = panelRef.get()) p->SetActive(false);
+    });
+}
 }  // namespace
 
 void WireServices() {
@@ -61,9 +104,11 @@ void WireServices() {
     GameObject::Create("VantorSetup")->AddComponent<VantorSetup>();
 
     const std::string& scene = SceneManager::GetActiveScene().name;
-    bool mainMenu = scene == "MainMenu";
-    if (mainMenu) GameObject::Create("IntegrationDailyRewards")->AddComponent<IntegrationDailyRewards>();
-    sdk::DailyRewards::Instance().ShowButton(mainMenu);
+    sdk::DailyRewards::Instance().ShowButton(false);  // scenes carry their own claim panel
+    if (scene == "MainMenu") {
+        GameObject::Create("IntegrationDailyRewards")->AddComponent<IntegrationDailyRewards>();
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) BindDailyReward(root);
+    }
 
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) BindAdButtons(root);
 }

@@ -159,7 +159,10 @@ void AdOverlay::Update() {
     }
     // The full-screen ad.
     std::shared_ptr<FullScreenAd> ad = n.showing;
-    if (fullScreen->activeSelf() != bool(ad)) fullScreen->SetActive(bool(ad));
+    if (fullScreen->activeSelf() != bool(ad)) {
+        fullScreen->SetActive(bool(ad));
+        if (ad) fullScreen->transform().SetAsLastSibling();  // over the strips
+    }
     if (!ad) return;
     bool video = ad->kind_ == FullScreenAd::Kind::Rewarded || ad->kind_ == FullScreenAd::Kind::RewardedInterstitial;
     ad->remaining_ = std::max(0.0f, ad->remaining_ - dt);

@@ -23,7 +23,7 @@ public:
     static DailyRewards& Instance();
 
     std::vector<Reward> rewards{{"coins", 50},  {"coins", 100}, {"coins", 150}, {"coins", 200},
-                                {"coins", 250}, {"coins", 300}, {"coins", 500}};
+                                {"coins", 250}, {"coins", 300}, {"coins", 350}};
 
     int Subscribe(std::function<void(int day)> onClaimPrize);
     void Unsubscribe(int token);
