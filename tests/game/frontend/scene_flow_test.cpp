@@ -75,7 +75,8 @@ protected:
 };
 
 TEST_F(LoadingPanel, BarShowsProgressOverNinetyPercent) {
-    // Four build steps report 0.225, 0.45, 0.675: a quarter, a half, then the switch.
+    // Four build steps report 0.225, 0.45, 0.675, 0.9: the bar reads a quarter, a half, three
+    // quarters, and is full in the frame of the switch.
     EXPECT_EQ(Active(), "Test");
     panel->SetActive(true);
     std::vector<float> fills;
@@ -84,10 +85,11 @@ TEST_F(LoadingPanel, BarShowsProgressOverNinetyPercent) {
         if (Active() == "Test") fills.push_back(bar->fillAmount);
     }
     EXPECT_EQ(Active(), "Slow");
-    ASSERT_EQ(fills.size(), 3u);
+    ASSERT_EQ(fills.size(), 4u);
     EXPECT_FLOAT_EQ(fills[0], 0.0f);
     EXPECT_FLOAT_EQ(fills[1], 0.25f);
     EXPECT_FLOAT_EQ(fills[2], 0.5f);
+    EXPECT_FLOAT_EQ(fills[3], 0.75f);
 }
 
 TEST_F(LoadingPanel, HiddenPanelLoadsNothing) {
