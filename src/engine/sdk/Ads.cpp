@@ -6,7 +6,13 @@
 #include <map>
 #include <random>
 
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/app/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/data/FileIO.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkLoop.h"
@@ -179,7 +185,36 @@ void AdOverlay::Update() {
 
 AdNetworkSettings& AdNetwork::settings() { return N().settings; }
 
+namespace {
+// <data-dir>/adnetwork.json, when present, sets the network's figures; the environment wins.
+void ReadSettingsFile() {
+    std::string path = (std::filesystem::path(Application::persistentDataPath()) / "adnetwork.json").string();
+    std::string text, err;
+    if (!FileExists(path)) return;
+    auto j = nlohmann::json::parse(ReadFile(path, text, err) ? text : std::string(), nullptr, false);
+    if (!j.is_object()) {
+        Debug::LogWarning("Ad network: " + path + " is not a JSON object; defaults kept");
+        return;
+    }
+    AdNetworkSettings& st = N().settings;
+    auto num = [&](const char* key, auto& field) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_number()) field = it->template get<std::decay_t<decltype(field)>>();
+        else Debug::LogWarning(std::string("Ad network: ") + key + " is not a number; ignored");
+    };
+    num("fillRate", st.fillRate);
+    num("latency", st.latency);
+    num("videoLength", st.videoLength);
+    num("interstitialCountdown", st.interstitialCountdown);
+    num("deviceMemoryMB", st.deviceMemoryMB);
+    N().settingsRead = false;  // let the environment override again
+    N();
+}
+}  // namespace
+
 void AdNetwork::Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
+    ReadSettingsFile();
     N().Overlay();
     SdkLoop::Post(0.0f, [done = std::move(done)] {
         N().initialized = true;

@@ -1,5 +1,7 @@
 #include "game/services/AdsManager.h"
 
+#include <fstream>
+
 #include "engine/ui/Button.h"
 #include "services_fixture.h"
 
@@ -274,4 +276,20 @@ TEST_F(Ads, AppOpenLoadFailureIsLoggedAndKeepsTheOldAd) {
     Advance(1.2f);
     EXPECT_TRUE(Logged("Failed to load the ad. (reason: No fill)"));
     EXPECT_FALSE(ads->IsAdAvailable());
+}
+
+TEST_F(Ads, SettingsFileInTheDataFolderCanLeaveEveryRequestUnfilled) {
+    std::ofstream(dir_ + "/adnetwork.json") << R"({"fillRate": 0, "latency": 0.25, "videoLength": "long"})";
+    AdsManager* ads = MakeAds();
+    EXPECT_EQ(AdNetwork::settings().latency, 0.25f);
+    EXPECT_EQ(AdNetwork::settings().videoLength, 5.0f);  // not a number: default kept
+    Advance(1.0f);
+    EXPECT_TRUE(Logged("HandleFailedToReceiveAd event received with message: "));
+    int paid = 0;
+    ads->ShowRewardedVideo([&] { paid++; });
+    ads->ShowInterstitial();
+    Advance(8.0f);
+    EXPECT_EQ(AdNetwork::showing(), nullptr);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(ads->adsRunning);
 }
