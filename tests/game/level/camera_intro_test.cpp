@@ -36,6 +36,7 @@ TEST_F(Cameras, IntroCyclesItsViewpointsThenHandsOverToTheBusCheck) {
     vehicle->rigid()->SetKinematic(true);
 
     GameObject* camGo = Make("IntroCamera");
+    Ref<GameObject> introObject(camGo);
     auto* intro = camGo->AddComponent<CinematicCamera>();
     Transform* firstTarget = Point("Target0", {0, 1, 0});
     intro->cameraPositions = {{Point("Position0", {10, 2, 0}), firstTarget, 2.0f, 2.0f},
@@ -60,14 +61,14 @@ TEST_F(Cameras, IntroCyclesItsViewpointsThenHandsOverToTheBusCheck) {
 
     Advance(0.9f);  // 4.95 s
     EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(Ref<GameObject>(camGo));
+    EXPECT_TRUE(introObject);
     Advance(0.15f);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(check->activeSelf());
     EXPECT_FALSE(vehicle->rigid()->isKinematic());
     EXPECT_FLOAT_EQ(rig->farClipPlane(), 500.0f);
     Frame();
-    EXPECT_FALSE(Ref<GameObject>(camGo));  // the intro camera removed itself
+    EXPECT_FALSE(introObject);  // the intro camera removed itself
     EXPECT_EQ(GameObject::Find("Target0"), nullptr);
 }
 
