@@ -136,7 +136,8 @@ namespace {
 // ---------------------------------------------------------------- top bar
 
 void BuildTopBar(Transform* canvas) {
-    GameObject* bar = UIRect("TopBar", canvas, {0.5f, 1}, {1920, 130}, {0, 0});
+    // Below the strip the top banner takes.
+    GameObject* bar = UIRect("TopBar", canvas, {0.5f, 1}, {1920, 130}, {0, -60});
     // Profile: avatar and driver name, top left; tapping the avatar opens the avatar panel.
     GameObject* profile = Panel("Profile", &bar->transform(), {0, 1}, {560, 110}, {30, -12});
     Button* avatarBtn = MakeButton("AvatarBtn", &profile->transform(), "", {0, 0.5f}, {110, 110}, {0, 0},
