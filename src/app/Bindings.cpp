@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "content/Scenes.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIQueries.h"
@@ -65,6 +66,15 @@ void InstallBindings(ScriptHost& host, const Options&) {
         std::string err;
         SaveScreenshot(file, err);
         return err;
+    };
+    host.app = [](const std::string& ev) -> std::string {
+        if (ev == "focus") Application::SimulateFocus(true);
+        else if (ev == "blur") Application::SimulateFocus(false);
+        else if (ev == "background") Application::SimulatePause(true);
+        else if (ev == "foreground") Application::SimulatePause(false);
+        else if (ev == "offline") Application::SetInternetReachability(NetworkReachability::NotReachable);
+        else if (ev == "online") Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        return "";
     };
     host.hold = [](const std::string& control, float seconds) -> std::string {
         VehicleController* v = VehicleController::activePlayerVehicle.get();

@@ -81,6 +81,13 @@ std::optional<ScriptError> ParseScript(const std::string& text, std::vector<Scri
         } else if (l.command == "screenshot") {
             if (auto e = need(2, "screenshot FILE.png")) return e;
             l.args = {w[1]};
+        } else if (l.command == "app") {
+            if (auto e = need(2, "app focus|blur|background|foreground|offline|online")) return e;
+            static const char* kEvents[] = {"focus", "blur", "background", "foreground", "offline", "online"};
+            bool ok = false;
+            for (auto* ev : kEvents) ok |= w[1] == ev;
+            if (!ok) return ScriptError{n, "app takes focus, blur, background, foreground, offline or online, got '" + w[1] + "'"};
+            l.args = {w[1]};
         } else if (l.command == "quit") {
             if (auto e = need(1, "quit")) return e;
         } else {
@@ -181,6 +188,12 @@ bool ScriptRunner::Step() {
             std::string err = host_.screenshot(l.args[0]);
             if (!err.empty()) return fail("screenshot: " + err);
             continue;
+        }
+        if (l.command == "app") {
+            if (!host_.app) return fail("app: " + std::string(kNotAvailable));
+            std::string err = host_.app(l.args[0]);
+            if (!err.empty()) return fail("app " + l.args[0] + ": " + err);
+            return true;  // the app sees the event in the next frame
         }
         if (l.command == "quit") {
             finished_ = true;

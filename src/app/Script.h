@@ -9,7 +9,8 @@ namespace busway::app {
 
 // The scenario language: one command a line.
 //   wait S | press TARGET | hold gas|brake|left|right S | expect QUERY OP VALUE | dump QUERY
-//   screenshot FILE.png | quit        ('#' starts a comment)
+//   screenshot FILE.png | app focus|blur|background|foreground|offline|online | quit
+//   ('#' starts a comment)
 struct ScriptLine {
     int number = 0;
     std::string command;
@@ -38,6 +39,8 @@ public:
     std::function<std::string(const std::string& control, float seconds)> hold;  // starts holding
     std::function<void()> releaseHolds;
     std::function<std::string(const std::string& file)> screenshot;
+    // Simulates what the platform tells the app: focus, foreground, network.
+    std::function<std::string(const std::string& event)> app;
 
 private:
     std::map<std::string, Query> queries_;

@@ -60,6 +60,7 @@ TEST(CommandLine, OptionsAndScriptErrors) {
         {dd + " --script " + d.Write("bad.scn", "wait 1\n\n# fine\nfly away\n"), 2, "bad.scn:4: unknown command 'fly'"},
         {dd + " --script " + d.Write("badwait.scn", "wait soon\n"), 2, "bad" "wait.scn:1: wait needs a number"},
         {dd + " --script " + d.Write("badhold.scn", "hold jump 2\n"), 2, "hold takes gas, brake, left or right"},
+        {dd + " --script " + d.Write("badapp.scn", "app sideways\n"), 2, "badapp.scn:1: app takes focus, blur"},
         {dd + " --script " + d.Write("ok.scn", "wait 0.5\nexpect time >= 0.5\ndump scene\nquit\n"), 0, "scene = Empty"},
         {dd + " --script " + d.Write("fail.scn", "wait 1\nexpect scene == MainMenu\n"), 1, "fail.scn:2: expect scene == MainMenu failed: scene = Empty"},
         {dd + " --script " + d.Write("na.scn", "expect vehicle.speed < 5\n"), 1, "vehicle.speed = not available yet"},
