@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UIAnimation.h"
 
 namespace busway::content {
@@ -346,7 +347,10 @@ void BuildProfile(Transform* canvas) {
         GameObject* ph = UIRect("PlaceholderArea", &box->transform(), {0.5f, 0.5f}, {740, 110}, {0, 0});
         Label("Placeholder", &ph->transform(), placeholder, 44, TextAnchor::MiddleLeft, Color{0.5f, 0.52f, 0.56f, 1});
         GameObject* ta = UIRect(member + "Area", &box->transform(), {0.5f, 0.5f}, {740, 110}, {0, 0});
-        Label(member, &ta->transform(), "", 44, TextAnchor::MiddleLeft, palette::textDark, true);
+        Text* value = Label(member, &ta->transform(), "", 44, TextAnchor::MiddleLeft, palette::textDark, true);
+        auto* input = box->AddComponent<InputField>();
+        input->textComponent = value;
+        input->placeholder = ph->transform().Find("Placeholder")->gameObject()->GetComponent<Text>();
     };
     field("DriverName", "DRIVER NAME", "Player", -170);
     field("CompanyName", "BUS COMPANY", "QMB", -370);

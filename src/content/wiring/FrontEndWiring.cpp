@@ -7,6 +7,7 @@
 #include "engine/sdk/Fade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/BackSystem.h"
 #include "game/frontend/LoadingScreenManager.h"
@@ -133,6 +134,8 @@ void WireMainMenu() {
     profile->ProfilePanelAvatarImg = Part<engine::Image>(canvas, "ProfilePanelAvatarImg");
     profile->DriverName = Part<engine::Text>(canvas, "DriverName");
     profile->CompanyName = Part<engine::Text>(canvas, "CompanyName");
+    profile->DriverNameField = Part<engine::InputField>(canvas, "DriverNameField");
+    profile->CompanyNameField = Part<engine::InputField>(canvas, "CompanyNameField");
     profile->AvatarPanel = FindDeep(canvas, "AvatarPanel");
     profile->CreateProfilePanel = FindDeep(canvas, "CreateProfilePanel");
     profile->TopBarName = Part<engine::Text>(canvas, "TopBarName");

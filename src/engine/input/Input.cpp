@@ -48,6 +48,8 @@ struct State {
     bool tiltOverride = false;
     Vector3 tiltValue{0, 0, -1};
     float keyTilt = 0;
+    std::string typed;  // this frame's text
+    bool textInput = false;
     bool lookedForDevices = false;
 };
 
@@ -227,6 +229,21 @@ float Input::GetAxis(std::string_view name) {
     return 0.0f;
 }
 
+const std::string& Input::inputString() { return S().typed; }
+
+void Input::StartTextInput() {
+    S().textInput = true;
+    // Headless runs have no window and no keyboard to show.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::StopTextInput() {
+    S().textInput = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+bool Input::textInputActive() { return S().textInput; }
+
 Vector2 Input::screenSize() { return S().screen; }
 void Input::SetScreenSize(int w, int h) { S().screen = {float(std::max(1, w)), float(std::max(1, h))}; }
 
@@ -251,6 +268,7 @@ void Input::BeginFrame() {
     s.buttonUp.fill(false);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.typed.clear();
 
     // Keyboard tilt eases toward full lean and back, like a hand turning a phone.
     float dt = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.0f / 60.0f;
@@ -311,6 +329,7 @@ void Input::HandleEvent(const void* ev) {
             if (MapKey(e.key.keysym.scancode, k)) OnKey(k, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_TEXTINPUT: s.typed += e.text.text; break;
         case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (s.pad && e.cdevice.which == s.padId) {
@@ -356,6 +375,7 @@ void Input::SimulateMouse(Vector2 pos, int button, bool down) {
 
 void Input::SimulateMouseMove(Vector2 pos) { S().mouse = pos; }
 void Input::SimulateKey(Key k, bool down) { OnKey(k, down); }
+void Input::SimulateText(std::string utf8) { S().typed += utf8; }
 
 void Input::SimulateTilt(Vector3 a) {
     S().tiltOverride = true;
@@ -378,6 +398,7 @@ void Input::Reset() {
     SDL_Sensor* sensor = s.sensor;
     bool looked = s.lookedForDevices;
     Vector2 screen = s.screen;
+    if (s.textInput) StopTextInput();
     s = State{};
     s.pad = pad;
     s.padId = padId;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/math/Math.h"
@@ -45,6 +46,13 @@ public:
     // "Horizontal", "Vertical" (-1..1), "Gas", "Brake" (0..1): keys and game controller.
     static float GetAxis(std::string_view name);
 
+    // Text typed this frame, UTF-8, as the keyboard (or the phone's on-screen keyboard) composed it.
+    static const std::string& inputString();
+    // Shows the phone's keyboard and asks the platform for typed text; Stop hides it again.
+    static void StartTextInput();
+    static void StopTextInput();
+    static bool textInputActive();
+
     static Vector2 screenSize();
     static void SetScreenSize(int w, int h);
 
@@ -55,6 +63,8 @@ public:
     static void SimulateMouse(Vector2 pos, int button, bool down);
     static void SimulateMouseMove(Vector2 pos);
     static void SimulateKey(Key k, bool down);
+    // Text typed in this frame, as SDL_TEXTINPUT would bring it.
+    static void SimulateText(std::string utf8);
     // Overrides the sensor and the keys until Reset.
     static void SimulateTilt(Vector3 a);
     // Simulated controller: stick x/y in -1..1, triggers 0..1.

@@ -59,6 +59,8 @@ public:
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
+    // The UI system's selection moved away from it (a pointer went down on something else).
+    virtual void OnDeselect() {}
     // False: it still blocks the pointer but does nothing.
     virtual bool acceptsPointer() const { return true; }
 };

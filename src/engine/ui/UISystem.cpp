@@ -115,6 +115,10 @@ void EachHandler(GameObject* go, F f) {
 
 void UISystem::PointerDown(int id, Vector2 screen) {
     GameObject* target = HandlerTarget(Raycast(screen));
+    if (PointerHandler* sel = selected_.get(); sel && sel->gameObject() != target) {
+        selected_.reset();
+        sel->OnDeselect();
+    }
     pointers_[id] = {target, screen, screen};
     PointerEventData e{id, screen, screen, {0, 0}};
     EachHandler(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
@@ -139,6 +143,18 @@ void UISystem::PointerUp(int id, Vector2 screen) {
     GameObject* target = p.target.get();
     EachHandler(target, [&](PointerHandler& h) { h.OnPointerUp(e); });
     if (target && HandlerTarget(Raycast(screen)) == target) EachHandler(target, [&](PointerHandler& h) { h.OnPointerClick(e); });
+}
+
+void UISystem::Select(PointerHandler* h) {
+    PointerHandler* old = selected_.get();
+    selected_ = h;
+    if (old && old != h) old->OnDeselect();
+}
+
+PointerHandler* UISystem::selected() const { return selected_.get(); }
+
+void UISystem::Deselect(PointerHandler* h) {
+    if (h && selected_.get() == h) selected_.reset();
 }
 
 GameObject* UISystem::pressedObject(int id) const {

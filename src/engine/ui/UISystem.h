@@ -33,6 +33,12 @@ public:
     bool pointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
     GameObject* pressedObject(int pointerId) const;
 
+    // The one selected handler (a field being edited); a pointer going down anywhere off its
+    // object deselects it.
+    void Select(PointerHandler* h);
+    void Deselect(PointerHandler* h);  // only if it is the selected one; no OnDeselect call
+    PointerHandler* selected() const;
+
     // Root canvases in draw order.
     std::vector<Canvas*> RootCanvases() const;
     void BuildDrawList(UIDrawList& out) const;
@@ -45,6 +51,7 @@ private:
     };
     std::map<int, Pointer> pointers_;
     bool mouseHeld_ = false;
+    Ref<PointerHandler> selected_;
 };
 
 }  // namespace engine

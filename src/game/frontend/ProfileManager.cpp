@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/level/CameraRotate.h"
 #include "game/state/SaveData.h"
@@ -39,8 +40,12 @@ void ProfileManager::UpdateAvatarPanel() {
 }
 
 void ProfileManager::Save() {
-    std::string driver = DriverName ? DriverName->text : "";
-    std::string company = CompanyName ? CompanyName->text : "";
+    auto typed = [](engine::InputField* field, engine::Text* label) -> std::string {
+        if (field) return field->text();
+        return label ? label->text : "";
+    };
+    std::string driver = typed(DriverNameField, DriverName);
+    std::string company = typed(CompanyNameField, CompanyName);
     // Only an empty field falls back; blanks are a name like any other.
     SaveData::Instance->profileName = driver.empty() ? "Player" : driver;
     SaveData::Instance->CompanyName = company.empty() ? "QMB" : company;

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Image;
+class InputField;
 class Text;
 struct Sprite;
 }  // namespace engine
@@ -20,6 +21,9 @@ public:
     engine::Ref<engine::Image> ProfilePanelAvatarImg;
     engine::Ref<engine::Text> DriverName;
     engine::Ref<engine::Text> CompanyName;
+    // The boxes the names are typed into; their text is what Save keeps (else the Texts').
+    engine::Ref<engine::InputField> DriverNameField;
+    engine::Ref<engine::InputField> CompanyNameField;
     engine::Ref<engine::GameObject> AvatarPanel;
     engine::Ref<engine::GameObject> CreateProfilePanel;
     engine::Ref<engine::Text> TopBarName;

@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "frontend_fixture.h"
@@ -213,8 +215,8 @@ TEST_F(MainMenu, ProfileSaveFallsBackOnlyForEmptyFields) {
         const char *driver, *company, *savedDriver, *savedCompany;
     } cases[] = {{"", "", "Player", "QMB"}, {"  ", "Bus Co", "  ", "Bus Co"}, {"Ana", "", "Ana", "QMB"}};
     for (const Case& c : cases) {
-        Obj("DriverName")->GetComponent<engine::Text>()->text = c.driver;
-        Obj("CompanyName")->GetComponent<engine::Text>()->text = c.company;
+        Obj("DriverNameField")->GetComponent<engine::InputField>()->SetTextWithoutNotify(c.driver);
+        Obj("CompanyNameField")->GetComponent<engine::InputField>()->SetTextWithoutNotify(c.company);
         Press("ProfileManager.Save");
         SaveData s = Saved();
         EXPECT_EQ(s.profileName, c.savedDriver);
@@ -223,6 +225,34 @@ TEST_F(MainMenu, ProfileSaveFallsBackOnlyForEmptyFields) {
         EXPECT_EQ(TextOf("TopBarName"), c.savedDriver);
     }
     EXPECT_FALSE(Shown("CreateProfilePanel"));
+}
+
+TEST_F(MainMenu, NamesTypedIntoTheProfileFieldsAreSaved) {
+    Press("MainMenuManager.AcceptPrivacy");
+    auto step = [&] {
+        Frame();
+        engine::Input::BeginFrame();
+    };
+    // Taps and typing go the way a player's do: mouse on the field, then keyboard text.
+    auto typeInto = [&](const std::string& box, const std::string& typed) {
+        engine::Vector2 at = Obj(box)->GetComponent<engine::RectTransform>()->ScreenCenter();
+        engine::Input::SimulateMouse(at, 0, true);
+        step();
+        engine::Input::SimulateMouse(at, 0, false);
+        step();
+        engine::Input::SimulateText(typed);
+        step();
+    };
+    typeInto("DriverNameField", "Zoë Adams");
+    EXPECT_EQ(TextOf("Placeholder"), "Player");
+    EXPECT_FALSE(Obj("Placeholder")->GetComponent<engine::Text>()->enabled());
+    typeInto("CompanyNameField", "Cap Lines");  // tapping the second field ends the first
+    EXPECT_FALSE(Obj("DriverNameField")->GetComponent<engine::InputField>()->isFocused());
+    Press("ProfileManager.Save");
+    SaveData s = Saved();
+    EXPECT_EQ(s.profileName, "Zoë Adams");
+    EXPECT_EQ(s.CompanyName, "Cap Lines");
+    EXPECT_EQ(TextOf("TopBarName"), "Zoë Adams");
 }
 
 TEST_F(MainMenu, ChoosingAnAvatarMovesTheMarkAndTheTopBarFollowsOnNextStart) {
