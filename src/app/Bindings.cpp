@@ -7,6 +7,7 @@
 #include "content/Scenes.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIQueries.h"
 #include "engine/vehicle/VehicleController.h"
@@ -62,6 +63,10 @@ void InstallBindings(ScriptHost& host, const Options&) {
     content::RegisterAllScenes();
 
     host.press = [](const std::string& target) { return PressButton(target); };
+    host.type = [](const std::string& text) {
+        Input::SimulateText(text);
+        return std::string();
+    };
     host.screenshot = [](const std::string& file) {
         std::string err;
         SaveScreenshot(file, err);

@@ -81,6 +81,11 @@ std::optional<ScriptError> ParseScript(const std::string& text, std::vector<Scri
         } else if (l.command == "screenshot") {
             if (auto e = need(2, "screenshot FILE.png")) return e;
             l.args = {w[1]};
+        } else if (l.command == "type") {
+            if (w.size() < 2) return ScriptError{n, "usage: type TEXT"};
+            std::string text = body.substr(body.find(w[1]));
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+            l.args = {text};
         } else if (l.command == "app") {
             if (auto e = need(2, "app focus|blur|background|foreground|offline|online")) return e;
             static const char* kEvents[] = {"focus", "blur", "background", "foreground", "offline", "online"};
@@ -188,6 +193,12 @@ bool ScriptRunner::Step() {
             std::string err = host_.screenshot(l.args[0]);
             if (!err.empty()) return fail("screenshot: " + err);
             continue;
+        }
+        if (l.command == "type") {
+            if (!host_.type) return fail("type: " + std::string(kNotAvailable));
+            std::string err = host_.type(l.args[0]);
+            if (!err.empty()) return fail("type: " + err);
+            return true;  // the focused field takes it this frame
         }
         if (l.command == "app") {
             if (!host_.app) return fail("app: " + std::string(kNotAvailable));

@@ -8,7 +8,7 @@
 namespace busway::app {
 
 // The scenario language: one command a line.
-//   wait S | press TARGET | hold gas|brake|left|right S | expect QUERY OP VALUE | dump QUERY
+//   wait S | press TARGET | type TEXT | hold gas|brake|left|right S | expect QUERY OP VALUE | dump QUERY
 //   screenshot FILE.png | app focus|blur|background|foreground|offline|online | quit
 //   ('#' starts a comment)
 struct ScriptLine {
@@ -38,6 +38,7 @@ public:
     std::function<std::string(const std::string& target)> press;
     std::function<std::string(const std::string& control, float seconds)> hold;  // starts holding
     std::function<void()> releaseHolds;
+    std::function<std::string(const std::string& text)> type;  // keyboard text for the focused field
     std::function<std::string(const std::string& file)> screenshot;
     // Simulates what the platform tells the app: focus, foreground, network.
     std::function<std::string(const std::string& event)> app;
