@@ -1,10 +1,12 @@
 #include "engine/data/FileIO.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -145,6 +147,22 @@ bool MoveFile(const std::string& from, const std::string& to, std::string& error
         return false;
     }
     return true;
+}
+
+int RemoveStaleTempFiles(const std::string& path) {
+    fs::path target(path);
+    std::string prefix = target.filename().string() + ".tmp.";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        // The writer's pid is the part after the prefix; a live writer keeps its file.
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || (::kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
+        if (fs::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -19,6 +19,10 @@ bool FileExists(const std::string& path);
 // Removes a file; refuses a folder.
 bool RemoveFile(const std::string& path, std::string& error);
 
+// Removes the temp files that WriteFileAtomic left beside `path` when its process died mid-write
+// (their writer is no longer running). Returns how many went.
+int RemoveStaleTempFiles(const std::string& path);
+
 // Renames within one file system, replacing a file at `to`.
 bool MoveFile(const std::string& from, const std::string& to, std::string& error);
 

@@ -61,6 +61,7 @@ void SaveLoadManager::SaveGame() {
 
 void SaveLoadManager::LoadGame() {
     std::string path = GetFilePath();
+    if (int n = engine::RemoveStaleTempFiles(path)) Debug::Log("Removed " + std::to_string(n) + " unfinished save file(s) beside " + path);
     if (!engine::FileExists(path)) {
         Debug::Log("<color=Green>New Save Game File Created</color>" + path);
         SaveGame();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -54,5 +55,25 @@ TEST(SaveCrashSafety, KilledDuringSavesLeavesAWholeRecord) {
         EXPECT_GE(coins, lastSeen) << "never an older record than the last whole one";
         lastSeen = coins;
     }
+    // The next load clears what the killed writers left half-written beside the save.
+    SaveLoadManager::LoadGame();
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("SaveFile.json.tmp."), std::string::npos) << e.path();
+    fs::remove_all(dir);
+}
+
+TEST(SaveCrashSafety, TempFilesOfALiveWriterStay) {
+    fs::path dir = fs::temp_directory_path() / ("busway-temps-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string save = (dir / "SaveFile.json").string();
+    std::string mine = save + ".tmp." + std::to_string(::getpid()) + ".0";
+    std::string gone = save + ".tmp.999999999.3";
+    std::string other = (dir / "Other.json.tmp.999999999.1").string();
+    for (auto& f : {mine, gone, other}) std::ofstream(f) << "{";
+    EXPECT_EQ(engine::RemoveStaleTempFiles(save), 1);
+    EXPECT_TRUE(fs::exists(mine)) << "a running writer's temp file is left alone";
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(other)) << "only the save's own temp files";
     fs::remove_all(dir);
 }
