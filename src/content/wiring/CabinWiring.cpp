@@ -19,17 +19,8 @@ using namespace engine;
 
 namespace {
 
-// The first object called `name` at or below root, shown or hidden.
-GameObject* Deep(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (Transform* c : root->transform().children())
-        if (GameObject* g = Deep(c->gameObject(), name)) return g;
-    return nullptr;
-}
-
 Transform* Point(GameObject* root, const std::string& name) {
-    GameObject* g = Deep(root, name);
+    GameObject* g = FindDeep(root, name);
     return g ? &g->transform() : nullptr;
 }
 
@@ -47,23 +38,9 @@ std::vector<Transform*> ChildPoints(GameObject* group) {
     return out;
 }
 
-template <class F> void EachButton(GameObject* root, F&& f) {
-    if (!root) return;
-    for (auto* b : root->GetComponents<Button>()) f(b);
-    for (Transform* c : root->transform().children()) EachButton(c->gameObject(), f);
-}
-
-// Fills the function of every button under root (hidden ones too) bound to `op`.
-void Bind(GameObject* root, const std::string& op, const std::function<void()>& fn) {
-    EachButton(root, [&](Button* b) {
-        for (auto& l : b->onClick.listeners)
-            if (l.name == op) l.fn = fn;
-    });
-}
-
 // The intro camera: a camera of its own under the cut scene, gliding through its viewpoints.
 void WireIntroCamera(GameObject* cutScene) {
-    GameObject* views = Deep(cutScene, "cameraPositions");
+    GameObject* views = FindDeep(cutScene, "cameraPositions");
     if (!views) return;
     GameObject* cam = GameObject::Create("IntroCamera", &cutScene->transform());
     auto* c = cam->AddComponent<Camera>();
@@ -95,12 +72,12 @@ void WireIntroCamera(GameObject* cutScene) {
 void WireBus(GameObject* bus, int index) {
     auto* ctl = bus->AddComponent<busway::myController>();
     auto anim = [&](const char* n) -> Animator* {
-        GameObject* g = Deep(bus, n);
+        GameObject* g = FindDeep(bus, n);
         return g ? g->GetComponent<Animator>() : nullptr;
     };
     ctl->DoorAnim = anim("DoorAnim");
     ctl->FrontDoorAnim = anim("FrontDoorAnim");
-    ctl->PassengerCam = Deep(bus, "PassengerCam");
+    ctl->PassengerCam = FindDeep(bus, "PassengerCam");
     BusModelInfo info = BusInfo(index);
     ctl->haveWifi = info.haveWifi;
     ctl->haveMeal = info.haveMeal;
@@ -111,21 +88,21 @@ void WireBus(GameObject* bus, int index) {
     ctl->haveComfortableSeats = info.haveComfortableSeats;
     ctl->downValue = info.downValue;
     ctl->BreakForce = info.BreakForce;
-    ctl->sittingPos = ChildObjects(Deep(bus, "sittingPos"));
-    ctl->movePos = ChildObjects(Deep(bus, "movePos"));
-    ctl->ArrowCanvas = Deep(bus, "ArrowCanvas");
-    ctl->tracker = Deep(bus, "tracker");
-    ctl->PassengerRoute = ChildPoints(Deep(bus, "PassengerRoute"));
-    ctl->PassengerRouteExit = ChildPoints(Deep(bus, "PassengerRouteExit"));
-    ctl->SittingPassengers = ChildObjects(Deep(bus, "SittingPassengers"));
-    ctl->SteeringWheelCam = Deep(bus, "SteeringWheelCam");
-    ctl->LeftIndicator = Deep(bus, "LeftIndicator");
-    ctl->RightIndicator = Deep(bus, "RightIndicator");
-    ctl->BrakeLights = Deep(bus, "BrakeLights");
-    ctl->StartingCutScene = Deep(bus, "StartingCutScene");
+    ctl->sittingPos = ChildObjects(FindDeep(bus, "sittingPos"));
+    ctl->movePos = ChildObjects(FindDeep(bus, "movePos"));
+    ctl->ArrowCanvas = FindDeep(bus, "ArrowCanvas");
+    ctl->tracker = FindDeep(bus, "tracker");
+    ctl->PassengerRoute = ChildPoints(FindDeep(bus, "PassengerRoute"));
+    ctl->PassengerRouteExit = ChildPoints(FindDeep(bus, "PassengerRouteExit"));
+    ctl->SittingPassengers = ChildObjects(FindDeep(bus, "SittingPassengers"));
+    ctl->SteeringWheelCam = FindDeep(bus, "SteeringWheelCam");
+    ctl->LeftIndicator = FindDeep(bus, "LeftIndicator");
+    ctl->RightIndicator = FindDeep(bus, "RightIndicator");
+    ctl->BrakeLights = FindDeep(bus, "BrakeLights");
+    ctl->StartingCutScene = FindDeep(bus, "StartingCutScene");
 
     // The door's flag flips when its opening swing has played out.
-    if (GameObject* front = Deep(bus, "FrontDoorAnim")) {
+    if (GameObject* front = FindDeep(bus, "FrontDoorAnim")) {
         auto* door = front->AddComponent<busway::Door>();
         Animator* a = front->GetComponent<Animator>();
         if (a && a->controller && a->controller->states.count("Open")) {
@@ -142,7 +119,7 @@ void WireBus(GameObject* bus, int index) {
 
 void WireWheel(GameObject* handler, GameObject* canvas) {
     auto* wheel = handler->AddComponent<busway::WheelInputSystem>();
-    GameObject* dial = Deep(canvas, "Wheel");
+    GameObject* dial = FindDeep(canvas, "Wheel");
     wheel->Wheel = dial;
     wheel->speed = 240.0f;
     wheel->wheelOptions.resize(12);
@@ -167,7 +144,7 @@ void WireCabin(const LevelParts& parts) {
     for (size_t i = 0; i < parts.buses.size(); ++i)
         if (parts.buses[i]) WireBus(parts.buses[i], int(i));
     if (parts.canvas) {
-        if (GameObject* gear = Deep(parts.canvas, "Gear")) {
+        if (GameObject* gear = FindDeep(parts.canvas, "Gear")) {
             auto* lever = gear->AddComponent<busway::GearSystem>();
             Ref<busway::GearSystem> weak(lever);
             Bind(parts.canvas, "GearSystem.Gear", [weak] {

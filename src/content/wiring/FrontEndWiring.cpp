@@ -24,31 +24,10 @@ using engine::GameObject;
 
 namespace {
 
-void Walk(GameObject* go, const std::function<void(GameObject*)>& fn) {
-    if (!go) return;
-    fn(go);
-    for (engine::Transform* ch : go->transform().children()) Walk(ch->gameObject(), fn);
-}
-
-// Hidden panels included: most of the menu starts inactive.
-GameObject* FindDeep(GameObject* root, const std::string& name) {
-    GameObject* found = nullptr;
-    Walk(root, [&](GameObject* g) {
-        if (!found && g->name == name) found = g;
-    });
-    return found;
-}
-
 GameObject* Root(const std::string& name) {
     for (GameObject* r : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         if (r->name == name) return r;
     return nullptr;
-}
-
-template <class T>
-T* Part(GameObject* root, const std::string& name) {
-    GameObject* go = FindDeep(root, name);
-    return go ? go->GetComponent<T>() : nullptr;
 }
 
 Scene SceneOf(const char* name, Scene fallback) {
@@ -56,24 +35,6 @@ Scene SceneOf(const char* name, Scene fallback) {
     SceneFromName(name, s);
     return s;
 }
-
-}  // namespace
-
-// Gives every button under root that carries the operation `op` its function.
-int Bind(GameObject* root, const std::string& op, std::function<void()> fn) {
-    int bound = 0;
-    Walk(root, [&](GameObject* g) {
-        for (auto* b : g->GetComponents<engine::Button>())
-            for (auto& l : b->onClick.listeners)
-                if (l.name == op) {
-                    l.fn = fn;
-                    ++bound;
-                }
-    });
-    return bound;
-}
-
-namespace {
 
 void WireSplash() {
     GameObject* go = Root("SplashScreenManager");

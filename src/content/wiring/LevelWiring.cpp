@@ -19,36 +19,9 @@ using engine::Transform;
 
 namespace {
 
-GameObject* FindDeep(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (Transform* ch : root->transform().children())
-        if (GameObject* g = FindDeep(ch->gameObject(), name)) return g;
-    return nullptr;
-}
-
 void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
     if (root->name == name) out.push_back(root);
     for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
-}
-
-template <class T> T* Part(GameObject* root, const std::string& name) {
-    GameObject* g = FindDeep(root, name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
-
-// Fills the function of every button under root whose listener carries this operation name,
-// hidden buttons included. Returns how many it bound.
-int Bind(GameObject* root, const std::string& operation, std::function<void()> fn) {
-    int bound = 0;
-    if (!root) return 0;
-    for (auto* b : root->GetComponentsInChildren<engine::Button>(true))
-        for (auto& l : b->onClick.listeners)
-            if (l.name == operation) {
-                l.fn = fn;
-                ++bound;
-            }
-    return bound;
 }
 
 }  // namespace

@@ -14,13 +14,6 @@ namespace busway::content {
 using namespace engine;
 
 namespace {
-// Fills the function of every button under root bound to `op`, hidden ones included.
-void Bind(GameObject* root, const std::string& op, std::function<void()> fn) {
-    for (Button* b : root->GetComponentsInChildren<Button>(true))
-        for (auto& l : b->onClick.listeners)
-            if (l.name == op) l.fn = fn;
-}
-
 AdsManager* Ads() { return AdsManager::Instance.get(); }
 
 void BindAdButtons(GameObject* root) {
@@ -52,28 +45,19 @@ void BindAdButtons(GameObject* root) {
             if (AdsManager* a = Ads()) a->ShowMediumRectBanner(p);
         });
 }
-GameObject* FindUnder(GameObject* root, const std::string& name) {
-    std::vector<Transform*> queue{&root->transform()};
-    for (size_t i = 0; i < queue.size(); ++i) {
-        if (queue[i]->gameObject()->name == name) return queue[i]->gameObject();
-        for (Transform* c : queue[i]->children()) queue.push_back(c);
-    }
-    return nullptr;
-}
-
 // The menu's claim panel in front of the daily reward service: today's day lit, one claim a day.
 void BindDailyReward(GameObject* root) {
-    GameObject* panel = FindUnder(root, "DailyRewardPanel");
+    GameObject* panel = FindDeep(root, "DailyRewardPanel");
     if (!panel) return;
     Ref<GameObject> panelRef = panel;
     std::vector<Ref<Image>> days;
     for (int d = 1; d <= 7; ++d) {
-        GameObject* day = FindUnder(panel, "Day" + std::to_string(d));
+        GameObject* day = FindDeep(panel, "Day" + std::to_string(d));
         days.push_back(day ? day->GetComponent<Image>() : nullptr);
     }
     Color lit = days[0] ? days[0]->color : Color::yellow();
     Color unlit = days[1] ? days[1]->color : Color::white();
-    GameObject* claim = FindUnder(panel, "ClaimBtn");
+    GameObject* claim = FindDeep(panel, "ClaimBtn");
     Ref<Button> claimBtn = claim ? claim->GetComponent<Button>() : nullptr;
     auto refresh = [panelRef, days, lit, unlit, claimBtn] {
         auto& service = sdk::DailyRewards::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // Attaches the game's components to the authored objects of a scene and binds its buttons.
 // Each subsystem has its own file; the scene builders call these after building.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ struct LevelParts {
     std::vector<engine::GameObject*> buses;  // one per garage bus, in catalogue order
     bool courtesy = false;
 };
+
+// The first object called `name` at or below root (depth first), hidden ones included.
+engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name);
+// A component of the object called `name` at or below root.
+template <class T> T* Part(engine::GameObject* root, const std::string& name) {
+    engine::GameObject* g = FindDeep(root, name);
+    return g ? g->GetComponent<T>() : nullptr;
+}
+// Gives every button under root (hidden ones included) whose listener carries the operation
+// `op` its function. Returns how many it bound.
+int Bind(engine::GameObject* root, const std::string& op, std::function<void()> fn);
 
 // The sound manager (every scene; it survives scene loads, a second copy removes itself).
 void WireAudio();
