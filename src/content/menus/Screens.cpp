@@ -189,6 +189,11 @@ void RegisterMenuScenes() {
             WireAudio();
             WireServices();
             WireFrontEnd(name);
+            if (std::string(name) == "MainMenu") {
+                WireCareerMenu();
+                WireCourtesyMenu();
+                WireGarage();
+            }
         });
     };
     scene("SplashScreen", BuildSplashScreen);

@@ -118,6 +118,11 @@ void Wire(const LevelParts& parts) {
     WireServices();
     WireLevel(parts);
     WireCabin(parts);
+    WirePassengers(parts);
+    WireRoadRules(parts);
+    WireRoadZones(parts);
+    WireCareer(parts);
+    WireCourtesy(parts);
 }
 
 void BuildCareer() {

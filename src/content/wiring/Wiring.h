@@ -40,4 +40,20 @@ void WireCabin(const LevelParts& parts);
 // Splash, main menu, profile, loading and selection screens (front-end scenes, by scene name).
 void WireFrontEnd(const std::string& sceneName);
 
+// Passenger agents, bus stops and requests (driving scenes).
+void WirePassengers(const LevelParts& parts);
+// Traffic lights, speed limits and police checks, fuel stations (driving scenes).
+void WireRoadRules(const LevelParts& parts);
+// Toll plazas, trigger zones and scripted road scenes, the driver's walk (driving scenes).
+void WireRoadZones(const LevelParts& parts);
+// Career route set-up, jobs and activities ("CarrerMode"), and the career map of the main menu.
+void WireCareer(const LevelParts& parts);
+void WireCareerMenu();
+// Courtesy levels, the mini-map route and bus recovery (driving scenes), and the courtesy list
+// of the main menu.
+void WireCourtesy(const LevelParts& parts);
+void WireCourtesyMenu();
+// The garage of the main menu.
+void WireGarage();
+
 }  // namespace busway::content
