@@ -8,11 +8,13 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIQueries.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Json.h"
+#include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace busway::app {
@@ -79,6 +81,57 @@ void InstallBindings(ScriptHost& host, const Options&) {
         else if (ev == "foreground") Application::SimulatePause(false);
         else if (ev == "offline") Application::SetInternetReachability(NetworkReachability::NotReachable);
         else if (ev == "online") Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        return "";
+    };
+    host.teleport = [](const std::string& target) -> std::string {
+        VehicleController* v = VehicleController::activePlayerVehicle.get();
+        if (!v) return "no bus is being driven";
+        GameObject* at = FindAny(target);
+        if (!at) return "no object '" + target + "'";
+        Vector3 f = at->transform().forward();
+        float yaw = std::atan2(f.x, f.z) * 57.29578f;
+        Vector3 p = at->transform().position() + Vector3(0, 0.6f, 0);
+        Quaternion q = Euler(0, yaw, 0);
+        if (auto* rb = v->gameObject()->GetComponent<Rigidbody>()) {
+            rb->MovePosition(p);
+            rb->MoveRotation(q);
+            rb->SetVelocity(Vector3(0.0f));
+            rb->SetAngularVelocity(Vector3(0.0f));
+        } else {
+            v->transform()->SetPosition(p);
+            v->transform()->SetRotation(q);
+        }
+        return "";
+    };
+    host.set = [](const std::string& what, const std::string& value) -> std::string {
+        if (what == "vehicle.fuel") {
+            VehicleController* v = VehicleController::activePlayerVehicle.get();
+            if (!v) return "no bus is being driven";
+            v->fuelTank = std::stof(value);
+            return "";
+        }
+        // save.<path>: the live record is changed and saved, as a component would.
+        engine::Json j = SaveDataToJson(*SaveData::Instance);
+        engine::Json* cur = &j;
+        std::string path = what.substr(5);
+        for (size_t pos = 0; pos <= path.size();) {
+            size_t dot = path.find('.', pos);
+            std::string key = path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+            if (cur->is_object() && cur->contains(key)) cur = &(*cur)[key];
+            else if (cur->is_array() && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos &&
+                     std::stoul(key) < cur->size())
+                cur = &(*cur)[std::stoul(key)];
+            else return "no member '" + path + "' in the save";
+            if (dot == std::string::npos) break;
+            pos = dot + 1;
+        }
+        engine::Json v = engine::Json::parse(value, nullptr, false);
+        *cur = v.is_discarded() || cur->is_string() ? engine::Json(value) : v;
+        SaveData copy = *SaveData::Instance;
+        std::string err;
+        if (!SaveDataFromJson(j, copy, err)) return "wrong type for " + err;
+        *SaveData::Instance = copy;
+        SaveLoadManager::SaveGame();
         return "";
     };
     host.hold = [](const std::string& control, float seconds) -> std::string {

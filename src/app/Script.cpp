@@ -93,6 +93,17 @@ std::optional<ScriptError> ParseScript(const std::string& text, std::vector<Scri
             for (auto* ev : kEvents) ok |= w[1] == ev;
             if (!ok) return ScriptError{n, "app takes focus, blur, background, foreground, offline or online, got '" + w[1] + "'"};
             l.args = {w[1]};
+        } else if (l.command == "teleport") {
+            if (w.size() < 2) return ScriptError{n, "usage: teleport OBJECT"};
+            l.args = {body.substr(body.find(w[1]))};
+        } else if (l.command == "set") {
+            if (w.size() < 3) return ScriptError{n, "usage: set vehicle.fuel|save.PATH VALUE"};
+            if (w[1] != "vehicle.fuel" && w[1].rfind("save.", 0) != 0)
+                return ScriptError{n, "set takes vehicle.fuel or save.PATH, got '" + w[1] + "'"};
+            size_t vpos = body.find_first_not_of(" \t", body.find(w[1]) + w[1].size());
+            std::string value = body.substr(vpos);
+            if (w[1] == "vehicle.fuel" && !Number(value)) return ScriptError{n, "set vehicle.fuel needs a number, got '" + value + "'"};
+            l.args = {w[1], value};
         } else if (l.command == "quit") {
             if (auto e = need(1, "quit")) return e;
         } else {
@@ -205,6 +216,18 @@ bool ScriptRunner::Step() {
             std::string err = host_.app(l.args[0]);
             if (!err.empty()) return fail("app " + l.args[0] + ": " + err);
             return true;  // the app sees the event in the next frame
+        }
+        if (l.command == "teleport") {
+            if (!host_.teleport) return fail("teleport: " + std::string(kNotAvailable));
+            std::string err = host_.teleport(l.args[0]);
+            if (!err.empty()) return fail("teleport " + l.args[0] + ": " + err);
+            return true;  // the bus settles in the next frame
+        }
+        if (l.command == "set") {
+            if (!host_.set) return fail("set: " + std::string(kNotAvailable));
+            std::string err = host_.set(l.args[0], l.args[1]);
+            if (!err.empty()) return fail("set " + l.args[0] + ": " + err);
+            continue;
         }
         if (l.command == "quit") {
             finished_ = true;

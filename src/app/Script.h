@@ -9,7 +9,8 @@ namespace busway::app {
 
 // The scenario language: one command a line.
 //   wait S | press TARGET | type TEXT | hold gas|brake|left|right S | expect QUERY OP VALUE | dump QUERY
-//   screenshot FILE.png | app focus|blur|background|foreground|offline|online | quit
+//   screenshot FILE.png | app focus|blur|background|foreground|offline|online
+//   teleport OBJECT | set vehicle.fuel|save.<path> VALUE | quit
 //   ('#' starts a comment)
 struct ScriptLine {
     int number = 0;
@@ -42,6 +43,10 @@ public:
     std::function<std::string(const std::string& file)> screenshot;
     // Simulates what the platform tells the app: focus, foreground, network.
     std::function<std::string(const std::string& event)> app;
+    // Test set-up: puts the player's bus at rest on an object's place, facing its way.
+    std::function<std::string(const std::string& target)> teleport;
+    // Test set-up: writes a value (vehicle.fuel, or a member of the save, which is saved).
+    std::function<std::string(const std::string& what, const std::string& value)> set;
 
 private:
     std::map<std::string, Query> queries_;
