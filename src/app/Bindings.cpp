@@ -1,5 +1,6 @@
 #include "app/Bindings.h"
 #include "app/ServicesQueries.h"
+#include "app/PlaceQueries.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +87,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
     host.teleport = [](const std::string& target) -> std::string {
         VehicleController* v = VehicleController::activePlayerVehicle.get();
         if (!v) return "no bus is being driven";
-        GameObject* at = FindAny(target);
+        GameObject* at = FindPlace(target);
         if (!at) return "no object '" + target + "'";
         Vector3 f = at->transform().forward();
         float yaw = std::atan2(f.x, f.z) * 57.29578f;
@@ -172,6 +173,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
     });
     host.RegisterQuery("save.", SaveQuery);
     RegisterServicesQueries(host);
+    RegisterPlaceQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");

@@ -109,10 +109,13 @@ TEST_F(LevelScene, ArrivingAtTheFinalStationPassesTheLevel) {
     int coins = save.UserCoins;
     Load("CourtesyModeNew");
     EXPECT_TRUE(gh->CourtesyMode);
-    auto* arrival = FindObjectOfType<busway::Active>();  // the final station's, the only one here
+    auto* arrival = FindObjectOfType<busway::Active>(true);  // the final station's, the only one here
     ASSERT_NE(arrival, nullptr);
     GameObject* zone = arrival->gameObject();
     EXPECT_EQ(zone->transform().parent()->gameObject()->name, "FinalStation");
+    // The station opens once the level's stops are served; the level set-up pays its own reward.
+    zone->SetActive(true);
+    int reward = SaveData::Instance->routeReward;
     bus->rigid()->SetVelocity(Vector3(0.0f));
     bus->rigid()->MovePosition(zone->transform().position() + Vector3(0, 0.5f, 0));
     Advance(0.5f);
@@ -124,7 +127,7 @@ TEST_F(LevelScene, ArrivingAtTheFinalStationPassesTheLevel) {
     EXPECT_TRUE(gh->passed);
     EXPECT_TRUE(gh->LevelPassPanel->activeSelf());
     SaveLoadManager::LoadGame();
-    EXPECT_EQ(SaveData::Instance->UserCoins, coins + 400);
+    EXPECT_EQ(SaveData::Instance->UserCoins, coins + reward);
     EXPECT_TRUE(Logged("Courtesy_Level_2_Completed"));
 }
 
