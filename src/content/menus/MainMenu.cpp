@@ -483,9 +483,9 @@ void BuildCourtesyList(Transform* canvas) {
 
 void Tab(const std::string& name, Transform* parent, const std::string& label, Icon icon, float y, const std::string& arg,
          bool on) {
-    Button* b = MakeButton(name, parent, "", {0, 1}, {290, 130}, {40, y}, Op("GarageManager", "ChangeOptionsUi", arg), {},
+    Button* b = MakeButton(name, parent, "", {0, 1}, {290, 120}, {40, y}, Op("GarageManager", "ChangeOptionsUi", arg), {},
                            palette::panel);
-    GameObject* hl = Panel("Highlight", b->transform(), {0.5f, 0.5f}, {290, 130}, {0, 0}, palette::accent);
+    GameObject* hl = Panel("Highlight", b->transform(), {0.5f, 0.5f}, {290, 120}, {0, 0}, palette::accent);
     hl->GetComponent<Image>()->raycastTarget = false;
     hl->SetActive(on);
     IconImage("Icon", b->transform(), icon, {0, 0.5f}, {70, 70}, {18, 0});
@@ -518,8 +518,9 @@ void BuildGarage(Transform* canvas) {
     GameObject* g = Hidden(UIObject("GaragePanel", canvas));
     g->GetComponent<RectTransform>()->Stretch();
     Transform* t = &g->transform();
-    Heading("Title", t, "GARAGE", -150, 64);
-    BackButton(t, "BackSystem.Back");
+    // Everything sits below the top bar (profile and coins), which itself sits below the banner.
+    Heading("Title", t, "GARAGE", -205, 64);
+    BackButton(t, "BackSystem.Back")->GetComponent<RectTransform>()->anchoredPosition = {40, -210};
 
     // Browsing the catalogue, either side of the bus.
     Button* pre = MakeButton("PreBtn", t, "", {0, 0.5f}, {140, 180}, {360, -40}, "GarageManager.Pre", {}, palette::panel);
@@ -528,10 +529,10 @@ void BuildGarage(Transform* canvas) {
     IconImage("Icon", next->transform(), Icon::ArrowRight, {0.5f, 0.5f}, {100, 100}, {0, 0});
 
     // Tabs down the left; child 0 of each is its highlight.
-    Tab("PaintBtn", t, "PAINT", Icon::Star, -300, "Paints", true);
-    Tab("RimBtn", t, "RIMS", Icon::Rim, -450, "Rims", false);
-    Tab("WrapBtn", t, "WRAPS", Icon::Strip, -600, "Wraps", false);
-    Tab("UpgradeBtn", t, "UPGRADE", Icon::Gear, -750, "Upgrades", false);
+    Tab("PaintBtn", t, "PAINT", Icon::Star, -360, "Paints", true);
+    Tab("RimBtn", t, "RIMS", Icon::Rim, -492, "Rims", false);
+    Tab("WrapBtn", t, "WRAPS", Icon::Strip, -624, "Wraps", false);
+    Tab("UpgradeBtn", t, "UPGRADE", Icon::Gear, -756, "Upgrades", false);
 
     // Paints: swatch (lock icon inside) first, selection marker second.
     GameObject* paints = OptionStrip("PaintsOptions", t, true);
@@ -593,11 +594,11 @@ void BuildGarage(Transform* canvas) {
     IconImage("CoinIcon", buy->transform(), Icon::Coin, {0, 0.5f}, {60, 60}, {16, 0}, palette::gold);
     Label("Text", buy->transform(), "500", 50, TextAnchor::MiddleCenter, Color::white(), true)
         ->GetComponent<RectTransform>()->Stretch({60, 0, 0, 0});
-    GameObject* ut = Hidden(Panel("upgradeText", t, {0.5f, 0}, {900, 70}, {130, 204}, palette::panel));
+    GameObject* ut = Hidden(Panel("upgradeText", t, {0.5f, 0}, {760, 70}, {0, 204}, palette::panel));
     Label("Text", &ut->transform(), "EACH STEP COSTS 500 COINS", 36, TextAnchor::MiddleCenter, Color::white(), true);
 
     // The bus's stats card (owned buses), or its price and the buy button (locked ones).
-    GameObject* stats = Panel("UpgradeBtnSpec", t, {1, 1}, {500, 420}, {-40, -150}, palette::panel);
+    GameObject* stats = Panel("UpgradeBtnSpec", t, {1, 1}, {500, 420}, {-40, -210}, palette::panel);
     Transform* card = &stats->transform();
     GameObject* sh = UIRect("TitleArea", card, {0.5f, 1}, {460, 70}, {0, -10});
     Label("Title", &sh->transform(), "STATS", 42, TextAnchor::MiddleLeft, Color::white(), true);

@@ -18,6 +18,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleFactory.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/state/SaveData.h"
 
 namespace busway::content {
 namespace {
@@ -74,7 +75,7 @@ const std::vector<Model>& Models() {
         Model& art = m[1];
         art = city;
         art.kind = Kind::Articulated;
-        art.info = {"Articulated", 15000, 0.1f, 2.5f, true, false, true, true, false, true, false};
+        art.info = {"Articulated", 5000, 0.1f, 2.5f, true, false, true, true, false, true, false};
         art.L = 17.6f, art.mass = 18000, art.torqueScale = 1.35f;
         art.frontAxle = 5.7f, art.rearAxle = 0.1f, art.extraAxles = {-6.2f};
         art.paint = Color::FromHex(0x2a9d8f), art.stripe = Color::FromHex(0xf4f1e8), art.seat = Color::FromHex(0xe76f51);
@@ -83,7 +84,7 @@ const std::vector<Model>& Models() {
 
         Model& coach = m[2];
         coach.kind = Kind::Coach;
-        coach.info = {"Coach", 25000, 0.12f, 2.0f, true, true, true, true, true, true, true};
+        coach.info = {"Coach", 12000, 0.12f, 2.0f, true, true, true, true, true, true, true};
         coach.L = 13.0f, coach.W = 2.55f, coach.H = 3.75f, coach.clearance = 0.35f, coach.floorY = 1.35f;
         coach.bands = {{1.85f, 3.25f}};
         coach.frontGlass = {{1.25f, 3.4f}};
@@ -94,7 +95,7 @@ const std::vector<Model>& Models() {
 
         Model& dd = m[3];
         dd.kind = Kind::DoubleDecker;
-        dd.info = {"Double Decker", 35000, 0.1f, 2.0f, true, false, true, true, false, true, false};
+        dd.info = {"Double Decker", 20000, 0.1f, 2.0f, true, false, true, true, false, true, false};
         dd.L = 11.2f, dd.W = 2.55f, dd.H = 4.35f, dd.clearance = 0.3f, dd.floorY = 0.36f, dd.upperFloorY = 2.45f;
         dd.bands = {{1.2f, 2.15f}, {2.85f, 3.95f}};
         dd.frontGlass = {{0.95f, 2.2f}, {2.85f, 3.95f}};
@@ -105,7 +106,7 @@ const std::vector<Model>& Models() {
 
         Model& school = m[4];
         school.kind = Kind::School;
-        school.info = {"School Bus", 45000, 0.08f, 2.0f, false, true, true, false, true, false, true};
+        school.info = {"School Bus", 35000, 0.08f, 2.0f, false, true, true, false, true, false, true};
         school.L = 10.0f, school.W = 2.4f, school.H = 3.0f, school.clearance = 0.4f, school.floorY = 0.75f;
         school.bands = {{1.45f, 2.45f}};
         school.frontGlass = {{1.55f, 2.6f}};
@@ -775,6 +776,8 @@ GameObject* MakeBus(int index, Transform* parent, Vector3 pos, float yaw, bool f
         for (int side = -1; side <= 1; side += 2)
             WheelModel(std::string("WheelExtra") + (side < 0 ? "L" : "R") + std::to_string(i), &models->transform(),
                        {side * md.halfTrack, R, md.extraAxles[i]}, R);
+    // The level's bus is the one dressed in the garage: same paint or wrap, same rims.
+    if (!forGarage) ApplySavedBusLook(root, index);
     return root;
 }
 
@@ -835,6 +838,22 @@ void ApplyBusLook(GameObject* bus, const BusLook& look) {
         }
     }
     ApplyRims(bus, look.rims);
+}
+
+void ApplySavedBusLook(GameObject* bus, int index) {
+    const auto& records = busway::SaveData::Instance->busDatas;
+    if (!bus || index < 0 || index >= int(records.size())) return;
+    const busway::BusDataS& r = records[size_t(index)];
+    BusLook look;
+    look.wrap = r.wrapsActive;
+    look.wrapId = r.wrapsId;
+    look.rims = r.RimsId;
+    if (look.wrap ? (r.wrapsId >= 0 && r.wrapsId < kWrapCount) : (r.PaintId >= 0 && r.PaintId < kPaintCount)) {
+        look.paint = PaintColor(r.PaintId);
+        ApplyBusLook(bus, look);
+    } else {
+        ApplyRims(bus, look.rims);  // no paint chosen yet: the body keeps its factory colours
+    }
 }
 
 std::shared_ptr<Texture2D> WrapTexture(int id) {

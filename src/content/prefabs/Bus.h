@@ -57,11 +57,16 @@ struct BusLook {
 //                   the driver's seat), cameraPositions/Position0..3 + Target0..3 for the intro camera
 // Builds bus model `index` at the world position pos, facing yaw degrees (about +Y). The root is
 // tagged "Player" and its VehicleController has isPlayer set.
-// forGarage: looks only (no rigid body, collider or controller), for the showroom.
+// forGarage: looks only (no rigid body, collider or controller), for the showroom. Otherwise the
+// bus wears the look its garage record saved (ApplySavedBusLook).
 engine::GameObject* MakeBus(int index, engine::Transform* parent, engine::Vector3 pos, float yaw, bool forGarage = false);
 
 // Repaints (or wraps) the bus's shared body materials and swaps its rim set.
 void ApplyBusLook(engine::GameObject* bus, const BusLook& look);
+
+// Dresses a driving scene's bus `index` in the look its garage record saved (paint or wrap, and
+// rim set). A bus without a record keeps its factory look.
+void ApplySavedBusLook(engine::GameObject* bus, int index);
 
 // The materials a paint or a wrap changes, shared by every body panel of that bus.
 std::vector<std::shared_ptr<engine::Material>> BusMaterials(engine::GameObject* bus);
