@@ -54,7 +54,7 @@ CameraRotate* ShowroomCamera(GameObject* camGo, GameObject* showroom, Ref<Garage
     if (GameObject* target = FindDeep(showroom, "target")) orbit->target = &target->transform();
     orbit->startposition = camGo->transform().position();
     orbit->startrotation = camGo->transform().eulerAngles();
-    orbit->garageManager = [g] { return g && g->changeAngle; };
+    orbit->garageManager = g;
     if (!camGo->GetComponent<InputController>()) camGo->AddComponent<InputController>();
     return orbit;
 }

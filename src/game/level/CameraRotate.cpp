@@ -1,5 +1,6 @@
 #include "game/level/CameraRotate.h"
 
+#include "game/garage/GarageManager.h"
 #include "game/level/InputController.h"
 
 namespace busway {
@@ -12,7 +13,7 @@ void CameraRotate::Update() {
     if (InputController::move) {
         t->RotateAround(centre, Vector3(0, 1, 0), speed * 360.0f * InputController::Dir.x * Time::deltaTime);
     } else if (inGarage) {
-        if (garageManager && garageManager()) return;
+        if (garageManager && garageManager->changeAngle) return;
         // Per frame on purpose: the garage camera settles at a frame-rate pace.
         t->SetRotation(Slerp(t->rotation(), Euler(startrotation), speed));
         t->SetPosition(MoveTowards(t->position(), startposition, speed));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "game/garage/GarageManager.h"
 #include "game/level/CameraRotate.h"
 #include "game/level/InputController.h"
 #include "game/level/Touchpad.h"
@@ -62,11 +63,14 @@ TEST_F(Showcase, InTheGarageItReturnsToRestUnlessTheGarageMovesIt) {
     orbit->startrotation = Vector3(0, 0, 0);
     orbit->speed = 0.1f;
     camGo->transform().SetPosition({5, 2, -10});
-    bool garageMoving = true;
-    orbit->garageManager = [&] { return garageMoving; };
+    GameObject* garageGo = Make("Garage");
+    garageGo->SetActive(false);  // only its flag is needed, not its start-up
+    auto* garage = garageGo->AddComponent<busway::GarageManager>();
+    garage->changeAngle = true;
+    orbit->garageManager = garage;
     Advance(0.5f);
     EXPECT_FLOAT_EQ(camGo->transform().position().x, 5.0f);
-    garageMoving = false;
+    garage->changeAngle = false;
     Frame();
     EXPECT_NEAR(camGo->transform().position().x, 4.9f, 1e-4f);  // at most `speed` units a frame
     Advance(1.0f);
