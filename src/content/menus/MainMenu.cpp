@@ -127,7 +127,7 @@ GameObject* BuildShowroom(std::vector<GameObject*>& buses, int currentBus) {
         ps->startSize = 0.25f;
         ps->endSize = 0.05f;
         ps->additive = true;
-        s->SetActive(false);
+        s->SetActive(i != 0);  // the first shows itself at the first paint; the others wait for a replay
     }
     return room;
 }

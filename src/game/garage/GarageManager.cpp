@@ -149,6 +149,9 @@ void GarageManager::CheckUnlocekdBus() {
     Show(UpgradeBtnSpec, owned);
     if (!owned && busPrice && HasBus(currentBus)) busPrice->text = std::to_string(buses[size_t(currentBus)].price);
     for (GameObject* tab : {PaintBtn.get(), UpgradeBtn.get(), WrapBtn.get(), RimBtn.get()}) Clickable(tab, owned);
+    // A strip left open while browsing shows a locked bus's choices greyed out.
+    for (const auto& b : PaintsBtns) Clickable(b, owned);
+    for (const auto& b : WrapsBtns) Clickable(b, owned);
 }
 
 void GarageManager::ApplyLook(int i) {

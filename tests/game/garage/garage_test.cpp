@@ -103,14 +103,14 @@ TEST_F(Garage, BrowsingWrapsAroundAndALockedBusIsOnlyLookedAt) {
     EXPECT_TRUE(Shown("BuyBtn"));
     EXPECT_FALSE(Shown("UpgradeBtnSpec"));
     EXPECT_EQ(TextOf("busPrice"), std::to_string(content::BusPrice(last)));
-    for (const char* tab : {"PaintBtn", "RimBtn", "WrapBtn", "UpgradeBtn"}) EXPECT_FALSE(Clickable(tab)) << tab;
+    for (const char* tab : {"PaintBtn", "RimBtn", "WrapBtn", "UpgradeBtn", "Paint3", "Wrap1"}) EXPECT_FALSE(Clickable(tab)) << tab;
     EXPECT_EQ(Saved().currentBus, 0);
 
     Press("GarageManager.Next");
     EXPECT_EQ(gm->currentBus, 0);
     EXPECT_FALSE(Shown("BuyBtn"));
     EXPECT_TRUE(Shown("UpgradeBtnSpec"));
-    for (const char* tab : {"PaintBtn", "RimBtn", "WrapBtn", "UpgradeBtn"}) EXPECT_TRUE(Clickable(tab)) << tab;
+    for (const char* tab : {"PaintBtn", "RimBtn", "WrapBtn", "UpgradeBtn", "Paint3", "Wrap1"}) EXPECT_TRUE(Clickable(tab)) << tab;
     Press("GarageManager.Next");
     EXPECT_EQ(gm->currentBus, 1);
     EXPECT_EQ(Saved().currentBus, 0);
