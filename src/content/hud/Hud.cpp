@@ -334,7 +334,10 @@ void BuildOptionWheel(Transform* hud) {
         GameObject* key = UIRect(kWheelNames[size_t(i)], &dial->transform(), {0.5f, 0.5f}, {kWheelKey, kWheelKey}, at);
         auto* ki = key->AddComponent<Image>(Color{0.16f, 0.2f, 0.28f, 0.95f});
         ki->sprite = CircleSprite();
-        key->AddComponent<Button>()->onClick.AddListener(Operation{op, {}});
+        auto* button = key->AddComponent<Button>();
+        button->onClick.AddListener(Operation{op, {}});
+        // The door key works the door too: at a stop it is the one door control on screen.
+        if (std::string(kWheelNames[size_t(i)]) == "Door") button->onClick.AddListener(Operation{"GameHandler.Door", {}});
         key->transform().localRotation = Euler(0, 0, -30.0f * float(i));  // upright once turned to the pointer
 
         // The icon: blinks when the entry is asked for; child 1 is the hint.

@@ -425,6 +425,9 @@ void GameHandler::StartMoving() {
 }
 
 engine::Routine GameHandler::moving() {
+    // Passengers beyond the bus's seats stay at the stop, so the cabin counts only those aboard.
+    if (auto* bus = currentBusController.get(); bus && passenger.size() > bus->sittingPos.size())
+        passenger.resize(bus->sittingPos.size());
     for (size_t i = 0; i < passenger.size(); ++i) {
         auto* bus = currentBusController.get();
         // A passenger without a seat of its own stays at the stop.
