@@ -1,8 +1,174 @@
+#include <string>
+#include <vector>
+
+#include "content/menus/Menus.h"
+#include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
+#include "content/world/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/level/GameHandler.h"
+#include "game/modes/ActivaityCompleted.h"
+#include "game/modes/CarrerModeActivity.h"
+#include "game/modes/CarrerModeManager.h"
+#include "game/modes/GameplayCarrerMode.h"
+#include "game/modes/TakeJob.h"
 
 namespace busway::content {
 
-void WireCareer(const LevelParts&) {}
-void WireCareerMenu() {}
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+std::vector<engine::Ref<GameObject>> Children(GameObject* parent) {
+    std::vector<engine::Ref<GameObject>> out;
+    if (parent)
+        for (Transform* c : parent->transform().children()) out.emplace_back(c->gameObject());
+    return out;
+}
+
+std::vector<std::string> StationNameList() { return {std::begin(kStationNames), std::end(kStationNames)}; }
+
+void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
+    if (root->name == name) out.push_back(root);
+    for (Transform* c : root->transform().children()) CollectNamed(c->gameObject(), name, out);
+}
+
+void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
+    for (int i = 0; i < 4; ++i) {
+        GameObject* st = FindDeep(stations, "Station" + std::to_string(i));
+        StationsData d;
+        d.stationName = kStationDisplayNames[i];
+        if (st) {
+            d.startPoint = FindDeep(st, "startPoint");
+            if (GameObject* paths = FindDeep(st, "Paths")) d.Paths.emplace_back(paths);
+            d.Passegers = Children(FindDeep(st, "Passegers"));
+            d.StartPoint = FindDeep(st, "StartPoint");
+            d.DestinationPoint = FindDeep(st, "DestinationPoint");
+        }
+        setUp.Station.push_back(d);
+    }
+}
+
+void WireJobCards(GameplayCarrerMode& setUp, GameObject* hud) {
+    GameObject* panel = FindDeep(hud, "RoutePanel");
+    for (int i = 0; i < 7; ++i) {
+        GameObject* card = FindDeep(panel, "route" + std::to_string(i));
+        if (!card) continue;
+        Routes r;
+        r.distance = Part<engine::Text>(card, "distance");
+        r.station1 = Part<engine::Text>(card, "station1");
+        r.station2 = Part<engine::Text>(card, "station2");
+        r.price = Part<engine::Text>(card, "price");
+        r.PassengerCount = Part<engine::Text>(card, "PassengerCount");
+        r.companyName = Part<engine::Text>(card, "companyName");
+        r.TakeJob = Part<engine::Button>(card, "TakeJob");
+        if (r.TakeJob) {
+            auto* job = r.TakeJob->gameObject()->AddComponent<TakeJob>();
+            job->button = r.TakeJob;
+            job->StationNames = StationNameList();
+            // Cards whose set leaves the destination as it is go to Dubai, which no other set starts from.
+            job->id = 0;
+        }
+        setUp.route.push_back(r);
+    }
+}
+
+void WireActivities(GameObject* hud) {
+    if (GameObject* panel = FindDeep(hud, "ActivityPanel")) {
+        auto* a = panel->AddComponent<ActivaityCompleted>();
+        a->activityReward = Part<engine::Text>(panel, "activityReward");
+        a->timetxt = Part<engine::Text>(panel, "timetxt");
+        a->total = Part<engine::Text>(panel, "total");
+        engine::Ref<ActivaityCompleted> ref(a);
+        Bind(hud, "ActivaityCompleted.WatchVideoForDoubleReward", [ref] {
+            if (ref) ref->WatchVideoForDoubleReward();
+        });
+    }
+    std::vector<GameObject*> zones;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        CollectNamed(root, "CarrerModeActivity", zones);
+    for (GameObject* z : zones) {
+        auto* act = z->AddComponent<CarrerModeActivity>();
+        if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
+            act->BusStation = station->gameObject();
+    }
+    // The stop's marker until the passengers' stop manager answers for it.
+    if (!CarrerModeActivity::StopMarkerOf)
+        CarrerModeActivity::StopMarkerOf = [](GameObject& station) { return FindDeep(&station, "particle"); };
+    GameHandler::TellActivityStop = [](GameObject& stop) {
+        if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
+    };
+}
+
+}  // namespace
+
+void WireCareer(const LevelParts& parts) {
+    GameObject* stations = FindDeep(parts.handler, "Station");
+    GameObject* instructions = FindDeep(parts.handler, "PathInstruction");
+    if (!stations || !instructions) return;  // not the career scene
+
+    // The set-up shows the garage's bus; until then every bus stands hidden and any can be the player's.
+    for (GameObject* bus : parts.buses)
+        if (bus) {
+            bus->SetActive(false);
+            if (auto* v = bus->GetComponent<engine::VehicleController>()) v->isPlayer = true;
+        }
+
+    auto* setUp = parts.handler->AddComponent<GameplayCarrerMode>();
+    WireStations(*setUp, stations);
+    setUp->PathInstruction = Children(instructions);
+    // Each instruction draws its line over the road; boards along the kerb name the way too.
+    for (auto& ins : setUp->PathInstruction)
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) AddRouteSigns(ins, a, b);
+    setUp->stationNames = StationNameList();
+    for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
+    WireJobCards(*setUp, parts.canvas);
+    WireActivities(parts.canvas);
+}
+
+void WireCareerMenu() {
+    GameObject* manager = engine::GameObject::Find("MainMenuManager");
+    GameObject* map = nullptr;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (!map) map = FindDeep(root, "CarrerMode");
+    if (!manager || !map) return;
+    auto* cm = manager->AddComponent<CarrerModeManager>();
+    Country uae;
+    uae.stations = Children(FindDeep(map, "stations"));
+    uae.StationNames = CareerStationNames();
+    cm->Countries.push_back(uae);
+    cm->Station1 = Part<engine::Text>(map, "Station1");
+    cm->distance = Part<engine::Text>(map, "distance");
+    cm->TimeTxt = Part<engine::Text>(map, "TimeTxt");
+    cm->passengerCount = Part<engine::Text>(map, "passengerCount");
+    cm->Money = Part<engine::Text>(map, "Money");
+    cm->Selected = GetMenuSprites().Selected;
+    cm->playBtn = Part<engine::Button>(map, "playBtn");
+    cm->Hand1 = FindDeep(map, "Hand1");
+    cm->Hand2 = FindDeep(map, "Hand2");
+
+    engine::Ref<CarrerModeManager> ref(cm);
+    // The trip card previews a trip from the chosen station: Dubai's to Sharjah, the others' to Dubai.
+    static const int previewDestination[4] = {2, 0, 0, 0};
+    for (int i = 0; i < int(uae.StationNames.size()); ++i)
+        Bind(map, "CarrerModeManager.SelectStation(" + std::to_string(i) + ")", [ref, i] {
+            if (!ref) return;
+            bool first = !ref->station1Selected;
+            ref->SelectStation(i);
+            if (first && ref->station1Selected) {
+                ref->sat2 = previewDestination[i % 4];
+                ref->MakeLine(ref->sat1, ref->sat2);
+            }
+        });
+    Bind(map, "CarrerModeManager.StartGame", [ref] {
+        if (ref) ref->StartGame();
+    });
+}
 
 }  // namespace busway::content

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace busway {
+
+// The trigger zone of a career activity station: holds the bus, opens the doors, and ends the
+// activity a few seconds after the passengers start leaving.
+class CarrerModeActivity : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> BusStation;
+    bool oneTime = false;
+
+    // The bus-stop manager's `particle` marker of a station object. Served by the passengers;
+    // unset, no marker is switched off.
+    static inline std::function<engine::GameObject*(engine::GameObject& busStation)> StopMarkerOf;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void ActivityCompleted();
+
+private:
+    engine::Routine Completing();
+};
+
+}  // namespace busway
