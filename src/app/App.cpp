@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "app/Autopilot.h"
 #include "app/Bindings.h"
 #include "app/Script.h"
 #include "engine/app/Application.h"
@@ -74,6 +76,16 @@ int Run(const Options& o) {
         }
     }
 
+    std::unique_ptr<Autopilot> bot;
+    if (!o.autopilot.empty()) {
+        AutopilotMode mode;
+        if (auto e = ParseAutopilotMode(o.autopilot, mode)) {
+            std::fprintf(stderr, "busway: %s\n", e->c_str());
+            return 2;
+        }
+        bot = std::make_unique<Autopilot>(mode, stdout);
+    }
+
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     Platform::Config pc;
@@ -110,6 +122,10 @@ int Run(const Options& o) {
             rc = runner.exitCode();
             break;
         }
+        if (bot && !bot->Step()) {
+            rc = bot->exitCode();
+            break;
+        }
         float dt;
         if (o.headless) {
             dt = 1.0f / 60.0f;
@@ -125,6 +141,10 @@ int Run(const Options& o) {
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
+                rc = 1;
+            }
+            if (bot) {
+                bot->GiveUp(o.seconds);
                 rc = 1;
             }
             break;
