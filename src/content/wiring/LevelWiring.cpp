@@ -8,9 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleControls.h"
 #include "game/level/GameHandler.h"
 #include "game/road/Active.h"
+#include "game/state/SaveData.h"
 
 namespace busway::content {
 
@@ -32,6 +34,13 @@ void WireLevel(const LevelParts& parts) {
     auto* gh = parts.handler->GetComponent<GameHandler>();
     if (!gh) gh = parts.handler->AddComponent<GameHandler>();
     gh->CourtesyMode = parts.courtesy;
+    // The bus chosen in the garage is the one driven (the career set-up chooses it again).
+    if (int b = SaveData::Instance->currentBus; b > 0 && b < int(parts.buses.size()) && parts.buses[size_t(b)])
+        for (size_t i = 0; i < parts.buses.size(); ++i)
+            if (GameObject* bus = parts.buses[i]) {
+                bus->SetActive(int(i) == b);
+                if (auto* v = bus->GetComponent<engine::VehicleController>()) v->isPlayer = int(i) == b;
+            }
     for (GameObject* bus : parts.buses)
         if (bus && bus->activeSelf()) {
             gh->currentBus = bus;
