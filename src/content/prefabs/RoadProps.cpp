@@ -202,7 +202,8 @@ GameObject* BuildBusStop(const char* name, Transform* parent, const Placement& a
     // The same from the other side, for drivers coming the other way.
     SolidShared("IconBack", road::QuadMesh(0.66f, 0.66f), icon, {0, 2.75f, 0.08f}, T(sign), {0, 180, 0});
 
-    GameObject* people = Empty("Passengers", t, {sx - 0.3f, 0.15f, 0});
+    // In front of the shelter, so passengers walking to the bus pass clear of its glass.
+    GameObject* people = Empty("Passengers", t, {sx - 1.3f, 0.15f, 0});
     for (int i = 0; i < 4; ++i)
         Empty("Spot" + std::to_string(i), T(people), {(i % 2) * 0.5f - 0.2f, 0, -1.5f + i * 1.0f}, {0, -90, 0});
 
