@@ -1,8 +1,12 @@
 #include "content/audio/Sounds.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "content/audio/CueSounds.h"
 #include "engine/app/Application.h"
@@ -37,15 +41,25 @@ const std::vector<std::string_view>& CueClipNames() {
     return names;
 }
 
+namespace {
+engine::ClipRef MakeMusic(int which) {
+    engine::synth::Signal l, r;
+    sound::MakeMusic(which, l, r);
+    return engine::synth::ToStereoClip(l, r, which == 0 ? "MainMenuMusic" : "GamePlayMusic");
+}
+engine::ClipRef MakeCueClip(std::string_view name) {
+    engine::synth::Signal s = sound::MakeCue(name);
+    if (s.empty()) return nullptr;
+    return engine::synth::ToClip(std::move(s), std::string(name));
+}
+engine::ClipRef MakeEngineLoop() { return engine::synth::ToClip(sound::MakeEngineLoop(), "EngineLoop"); }
+}  // namespace
+
 engine::ClipRef MusicLoop(int which) {
     which = which == 0 ? 0 : 1;
     Cache& c = Store();
     std::lock_guard lock(c.mutex);
-    if (!c.music[which]) {
-        engine::synth::Signal l, r;
-        sound::MakeMusic(which, l, r);
-        c.music[which] = engine::synth::ToStereoClip(l, r, which == 0 ? "MainMenuMusic" : "GamePlayMusic");
-    }
+    if (!c.music[which]) c.music[which] = MakeMusic(which);
     return c.music[which];
 }
 
@@ -55,23 +69,56 @@ engine::ClipRef CueClip(std::string_view name) {
     Cache& c = Store();
     std::lock_guard lock(c.mutex);
     if (auto it = c.cues.find(name); it != c.cues.end()) return it->second;
-    engine::synth::Signal s = sound::MakeCue(name);
-    if (s.empty()) return nullptr;
-    auto clip = engine::synth::ToClip(std::move(s), std::string(name));
-    c.cues.emplace(std::string(name), clip);
+    auto clip = MakeCueClip(name);
+    if (clip) c.cues.emplace(std::string(name), clip);
     return clip;
 }
 
 engine::ClipRef EngineLoop() {
     Cache& c = Store();
     std::lock_guard lock(c.mutex);
-    if (!c.engine) c.engine = engine::synth::ToClip(sound::MakeEngineLoop(), "EngineLoop");
+    if (!c.engine) c.engine = MakeEngineLoop();
     return c.engine;
 }
 
 void WarmSoundCache() {
-    for (std::string_view n : CueClipNames()) CueClip(n);
-    EngineLoop();
+    // The clips are independent and take 0.4 s of one core together, half of it the two tunes:
+    // made side by side, the longest tune is all a start-up waits for.
+    std::vector<std::function<void()>> jobs;
+    Cache& c = Store();
+    {
+        std::lock_guard lock(c.mutex);
+        for (int which : {0, 1})
+            if (!c.music[which])
+                jobs.push_back([&c, which] {
+                    auto clip = MakeMusic(which);
+                    std::lock_guard l(c.mutex);
+                    if (!c.music[which]) c.music[which] = clip;
+                });
+        if (!c.engine)
+            jobs.push_back([&c] {
+                auto clip = MakeEngineLoop();
+                std::lock_guard l(c.mutex);
+                if (!c.engine) c.engine = clip;
+            });
+        for (std::string_view n : CueClipNames()) {
+            if (n == "MainMenuMusic" || n == "GamePlayMusic" || c.cues.count(n)) continue;
+            jobs.push_back([&c, n] {
+                auto clip = MakeCueClip(n);
+                std::lock_guard l(c.mutex);
+                if (clip) c.cues.emplace(std::string(n), clip);
+            });
+        }
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) jobs[i]();
+    };
+    unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < jobs.size(); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
 }
 
 void SetSpeechEnabled(bool on) { Store().speech = on ? 1 : 0; }

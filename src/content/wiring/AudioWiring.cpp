@@ -45,6 +45,7 @@ void BuildSoundManager() {
     sm->BgAudioSource = Channel("BgAudioSource", &go->transform(), true);
     sm->SfxAudioSource = Channel("SfxAudioSource", &go->transform(), false);
 
+    WarmSoundCache();  // every clip at once on worker threads; the look-ups below then find them made
     sm->MainMenuMusic = MusicLoop(0);
     sm->GamePlayMusic = MusicLoop(1);
     const std::pair<SoundManager::Clip SoundManager::*, const char*> clips[] = {

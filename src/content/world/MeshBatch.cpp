@@ -20,7 +20,6 @@ void MeshBatch::Add(const Mesh& o, const Matrix4& at, Color tint) {
     // Mesh::Append recomputes bounds each time; thousands of props want one pass at the end.
     auto base = std::uint32_t(m.vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(at)));
-    m.vertices.reserve(m.vertices.size() + o.vertices.size());
     for (size_t i = 0; i < o.vertices.size(); ++i) {
         m.vertices.push_back(Vector3(at * Vector4(o.vertices[i], 1.0f)));
         Vector3 n = nm * (i < o.normals.size() ? o.normals[i] : Vector3(0, 1, 0));
@@ -46,6 +45,12 @@ void MeshBatch::Box(Vector3 foot, Vector3 size, float yaw, Color c) {
 void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_ptr<Material> mat, bool collide) {
     for (auto& [key, mesh] : cells_) {
         if (mesh->indices.empty()) continue;
+        // The lists grew by doubling; a cell keeps its mesh for the whole scene.
+        mesh->vertices.shrink_to_fit();
+        mesh->normals.shrink_to_fit();
+        mesh->uv.shrink_to_fit();
+        mesh->colors.shrink_to_fit();
+        mesh->indices.shrink_to_fit();
         mesh->MarkChanged();
         auto* go = GameObject::Create(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second), parent);
         go->AddComponent<MeshRenderer>(mesh, mat)->castShadows = castShadows;

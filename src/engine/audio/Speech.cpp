@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -26,6 +27,11 @@ namespace {
 
 std::map<std::string, ClipRef>& Memory() {
     static std::map<std::string, ClipRef> m;
+    return m;
+}
+// Clips are made on worker threads at start-up too.
+std::mutex& MemoryMutex() {
+    static std::mutex m;
     return m;
 }
 
@@ -111,14 +117,18 @@ std::string Speech::CachePath(const std::string& text, const SpeechOptions& o) {
 ClipRef Speech::Say(const std::string& text, const SpeechOptions& o) {
     if (text.empty()) return nullptr;
     const std::string path = CachePath(text, o);
-    if (auto it = Memory().find(path); it != Memory().end()) return it->second;
+    {
+        std::lock_guard lock(MemoryMutex());
+        if (auto it = Memory().find(path); it != Memory().end()) return it->second;
+    }
 
     ClipRef clip;
     if (std::filesystem::exists(path)) clip = LoadCached(path, text);
     if (!clip) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        const std::string stem = path.substr(0, path.size() - 4) + "." + std::to_string(getpid());
+        const std::string stem = path.substr(0, path.size() - 4) + "." + std::to_string(getpid()) + "." +
+                                 std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
         const std::string textFile = stem + ".txt", tmpWav = stem + ".tmp";
         {
             std::ofstream t(textFile, std::ios::binary | std::ios::trunc);
@@ -137,10 +147,14 @@ ClipRef Speech::Say(const std::string& text, const SpeechOptions& o) {
             return nullptr;
         }
     }
+    std::lock_guard lock(MemoryMutex());
     Memory()[path] = clip;
     return clip;
 }
 
-void Speech::ClearMemory() { Memory().clear(); }
+void Speech::ClearMemory() {
+    std::lock_guard lock(MemoryMutex());
+    Memory().clear();
+}
 
 }  // namespace engine

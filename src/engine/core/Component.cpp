@@ -25,8 +25,13 @@ void Component::SetEnabled(bool e) {
     else Engine::Get().Sleep(this);
 }
 
+void Component::NeedHook(std::uint8_t hook) {
+    if (registered_) Engine::Get().hooks_[slot_] |= hook;
+}
+
 void Component::AddInvoke(std::string key, std::function<void()> fn, float first, float interval) {
     invokes_.push_back({std::move(key), std::move(fn), Time::time + double(std::max(0.0f, first)), interval});
+    NeedHook(kInvokesHook);
 }
 
 void Component::CancelInvokeKey(const std::string& key) {
@@ -66,6 +71,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return 0;  // a hidden object runs no routines
     Coroutine id = g_nextRoutine++;
     routines_.push_back({id, Routine()});
+    NeedHook(kRoutinesHook);
     routine.Resume();
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Running& r) { return r.id == id; });
     if (it == routines_.end()) return id;  // stopped during its first step

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -36,12 +37,14 @@ public:
     // Enabled and on an object that is shown.
     bool isActiveAndEnabled() const;
 
+    // The base per-frame hooks only note that the subclass left them out, so the engine stops
+    // calling them: an override has nothing to gain from calling them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -105,7 +108,22 @@ private:
     enum class Phase { Frame, EndOfFrame, Fixed };
     void TickRoutines(Phase phase);
 
+    // Which engine passes this component may need; the engine keeps a copy per slot.
+    enum : std::uint8_t {
+        kFixedHook = 1,
+        kUpdateHook = 2,
+        kLateHook = 4,
+        kStartHook = 8,
+        kInvokesHook = 16,
+        kRoutinesHook = 32,
+        kAllHooks = 63,
+        kLiveHook = 64,  // mirrors live_, so hidden components cost the passes nothing
+    };
+    void NeedHook(std::uint8_t hook);
+
     GameObject* gameObject_ = nullptr;
+    std::uint32_t slot_ = 0;  // index in the engine's component list while registered
+    std::uint8_t unusedHooks_ = 0;
     bool enabled_ = true;
     bool registered_ = false;
     bool awoken_ = false;

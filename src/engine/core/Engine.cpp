@@ -8,7 +8,17 @@ namespace engine {
 
 struct Component::Internal {
     static void Tick(Component* c, Component::Phase p) { c->TickRoutines(p); }
+    static constexpr std::uint8_t kFixed = kFixedHook, kUpdate = kUpdateHook, kLate = kLateHook, kStart = kStartHook,
+                                  kInvokes = kInvokesHook, kRoutines = kRoutinesHook, kLive = kLiveHook;
 };
+
+namespace {
+using H = std::uint8_t;
+constexpr H kFixed = Component::Internal::kFixed, kUpdate = Component::Internal::kUpdate,
+            kLate = Component::Internal::kLate, kStart = Component::Internal::kStart,
+            kInvokes = Component::Internal::kInvokes, kRoutines = Component::Internal::kRoutines,
+            kLive = Component::Internal::kLive;
+}  // namespace
 
 Engine& Engine::Get() {
     static Engine e;
@@ -37,6 +47,7 @@ void Engine::Wake(Component* c) {
     }
     if (c->enabled_ && !c->live_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) {
         c->live_ = true;
+        c->NeedHook(kLive);
         c->OnEnable();
     }
 }
@@ -44,6 +55,7 @@ void Engine::Wake(Component* c) {
 void Engine::Sleep(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    if (c->registered_) hooks_[c->slot_] &= H(~kLive);
     c->OnDisable();
 }
 
@@ -54,7 +66,9 @@ void Engine::Flush() {
         for (Component* c : batch) {
             if (c->destroyed_) continue;
             c->registered_ = true;
+            c->slot_ = std::uint32_t(components_.size());
             components_.push_back(c);
+            hooks_.push_back(Component::kAllHooks);
         }
         for (Component* c : batch)
             if (!c->destroyed_) Wake(c);
@@ -105,6 +119,7 @@ void Engine::Frame(float dtIn) {
         Time::time = Time::fixedTime;
         size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
+            if ((hooks_[i] & kLive) == 0 || (hooks_[i] & (kFixed | kStart)) == 0) continue;
             Component* c = components_[i];
             if (c->destroyed_ || !c->live_) continue;
             if (!c->started_) {
@@ -112,14 +127,16 @@ void Engine::Frame(float dtIn) {
                 c->Start();
                 if (c->destroyed_ || !c->live_) continue;
             }
+            hooks_[i] &= H(~kStart);
+            if (!(hooks_[i] & kFixed)) continue;
             c->FixedUpdate();
+            if (c->unusedHooks_ & kFixed) hooks_[i] &= H(~kFixed);
         }
         Flush();
         for (auto& [_, s] : systems_) s->FixedStep(Time::fixedDeltaTime);
         Flush();
         n = components_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (!components_[i]->destroyed_) Component::Internal::Tick(components_[i], Component::Phase::Fixed);
+        for (size_t i = 0; i < n; ++i) TickRoutinesAt(i, Component::Phase::Fixed);
         Time::time = frameTime;
     }
     Time::inFixedTimeStep = false;
@@ -127,41 +144,49 @@ void Engine::Frame(float dtIn) {
 
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((hooks_[i] & (kLive | kStart)) != (kLive | kStart)) continue;
         Component* c = components_[i];
-        if (c->destroyed_ || !c->live_ || c->started_) continue;
+        if (c->destroyed_ || !c->live_) continue;
+        hooks_[i] &= H(~kStart);
+        if (c->started_) continue;
         c->started_ = true;
         c->Start();
     }
     for (size_t i = 0; i < n; ++i) {
+        if ((hooks_[i] & (kLive | kUpdate)) != (kLive | kUpdate)) continue;
         Component* c = components_[i];
         if (c->destroyed_ || !c->live_ || !c->started_) continue;
         c->Update();
+        if (c->unusedHooks_ & kUpdate) hooks_[i] &= H(~kUpdate);
     }
     Flush();
 
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(hooks_[i] & (kInvokes | kRoutines))) continue;
         Component* c = components_[i];
         if (c->destroyed_) continue;
         c->TickInvokes();
-        if (!c->destroyed_) Component::Internal::Tick(c, Component::Phase::Frame);
+        if (c->invokes_.empty()) hooks_[i] &= H(~kInvokes);
+        TickRoutinesAt(i, Component::Phase::Frame);
     }
     Flush();
     for (auto& [_, s] : systems_) s->AfterUpdate();
 
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((hooks_[i] & (kLive | kLate)) != (kLive | kLate)) continue;
         Component* c = components_[i];
         if (c->destroyed_ || !c->live_ || !c->started_) continue;
         c->LateUpdate();
+        if (c->unusedHooks_ & kLate) hooks_[i] &= H(~kLate);
     }
     Flush();
 
     for (auto& [_, s] : systems_) s->Render();
 
     n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (!components_[i]->destroyed_) Component::Internal::Tick(components_[i], Component::Phase::EndOfFrame);
+    for (size_t i = 0; i < n; ++i) TickRoutinesAt(i, Component::Phase::EndOfFrame);
     Flush();
 
     RunDestroys();
@@ -188,6 +213,14 @@ void Engine::Frame(float dtIn) {
     }
 
     for (auto& [_, s] : systems_) s->EndFrame();
+}
+
+void Engine::TickRoutinesAt(size_t i, Component::Phase phase) {
+    if (!(hooks_[i] & kRoutines)) return;
+    Component* c = components_[i];
+    if (c->destroyed_) return;
+    Component::Internal::Tick(c, phase);
+    if (c->routines_.empty()) hooks_[i] &= H(~kRoutines);
 }
 
 void Engine::Advance(float seconds, float frame) {
@@ -244,7 +277,17 @@ void Engine::DestroyNow(GameObject* go) {
 
 void Engine::Compact() {
     anyDestroyed_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_) continue;
+        c->slot_ = std::uint32_t(kept);
+        components_[kept] = c;
+        hooks_[kept] = hooks_[i];
+        ++kept;
+    }
+    components_.resize(kept);
+    hooks_.resize(kept);
     std::erase_if(pending_, [](Component* c) { return c->destroyed_; });
     for (Scene* s : loadedScenes()) {
         // Detach doomed objects from living parents, then free them.

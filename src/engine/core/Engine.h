@@ -89,11 +89,15 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Compact();
+    void TickRoutinesAt(size_t slot, Component::Phase phase);
     void ChangeScene(const std::string& name);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;
+    // Per slot of components_: the passes that may still have work for it. Most components
+    // (meshes, colliders, UI) have none, and the per-frame passes skip them without touching them.
+    std::vector<std::uint8_t> hooks_;
     std::vector<Component*> pending_;
     struct Doomed {
         std::shared_ptr<Object*> cell;

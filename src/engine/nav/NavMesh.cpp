@@ -328,7 +328,13 @@ bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const
     auto worker = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) BuildTile(src, s, cfg, 1 << polyBits, jobs[i]);
     };
-    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+    // A tile in progress holds its heightfield (a span pointer per cell) and then its compact
+    // form, about 12 bytes a cell; big tiles on many threads at once were most of a scene's
+    // peak memory, so the thread count keeps them under a budget.
+    constexpr size_t kTileMemoryBudget = size_t(40) << 20;
+    const size_t perTile = size_t(cfg.width) * size_t(cfg.height) * 12;
+    const unsigned byMemory = unsigned(std::max<size_t>(1, kTileMemoryBudget / std::max<size_t>(perTile, 1)));
+    const unsigned threads = std::clamp<unsigned>(std::min(std::thread::hardware_concurrency(), byMemory), 1, 8);
     std::vector<std::thread> pool;
     const size_t busy = std::count_if(jobs.begin(), jobs.end(), [](auto& j) { return !j.tris.empty(); });
     for (unsigned i = 1; i < std::min<size_t>(threads, busy); ++i) pool.emplace_back(worker);
