@@ -622,6 +622,7 @@ void BuildActivityPanel(Transform* hud) {
 void BuildFuelStationPanel(Transform* hud) {
     GameObject* root = nullptr;
     GameObject* card = Modal("FuelStationPanel", hud, {1200, 840}, "FUEL STATION", &root);
+    card->GetComponent<Image>()->color.a = 1.0f;  // opaque: it opens over whatever the HUD shows
     Transform* t = &card->transform();
 
     GameObject* gauge = UIRect("Gauge", t, {0, 1}, {300, 300}, {70, -160});
@@ -672,6 +673,8 @@ void BuildFuelStationPanel(Transform* hud) {
                palette::gold));
     MakeButton("FullTankBtn", t, "FULL TANK 400", {0.5f, 0}, {340, 140}, {370, 50}, "FuelStationSystem.BuyFuel", {},
                palette::accent);
+    // Leaving without buying, so a player short of coins is not stuck at the pumps.
+    MakeButton("CloseBtn", t, "X", {1, 1}, {120, 120}, {-30, -30}, "FuelStationSystem.ClosePanel", {}, palette::bad);
     root->SetActive(false);
 }
 

@@ -218,7 +218,7 @@ GameObject* BuildBusStop(const char* name, Transform* parent, const Placement& a
 }
 
 void Zebra(Transform* parent, float side, float z, float depth) {
-    GameObject* zebra = Empty("Zebra", parent, {0, 0.025f, z});
+    GameObject* zebra = Empty("Zebra", parent, {0, 0.075f, z});  // painted on the road surface (5 cm up)
     int stripes = int(side * 2.0f / 1.0f);
     for (int i = 0; i < stripes; ++i)
         Box("Stripe", T(zebra), {0.5f, 0.02f, depth}, palette::marking, {-side + 0.5f + i * 1.0f, 0, 0});
@@ -245,20 +245,32 @@ GameObject* MakeTrafficLight(Transform* parent, const Placement& at) {
     return root;
 }
 
-AnimationClipRef AddLightCycle(GameObject* light, const LightTimes& times) {
+AnimationClipRef AddLightCycle(GameObject* light, const LightTimes& times,
+                               std::function<void(int lit, float secondsLeft)> onPhase) {
     GameObject* red = road::FindDeep(light, "Red");
     GameObject* yellow = road::FindDeep(light, "Yellow");
     GameObject* green = road::FindDeep(light, "Green");
-    auto show = [r = Ref<GameObject>(red), y = Ref<GameObject>(yellow), g = Ref<GameObject>(green)](int lit) {
+    auto show = [r = Ref<GameObject>(red), y = Ref<GameObject>(yellow), g = Ref<GameObject>(green),
+                 onPhase](int lit, float left) {
         GameObject* lamps[3] = {r.get(), y.get(), g.get()};
         for (int i = 0; i < 3; ++i)
             if (lamps[i]) lamps[i]->SetActive(i == lit);
+        if (onPhase) onPhase(lit, left);
     };
-    float total = times.green + times.yellow + times.red;
+    const float total = times.green + times.yellow + times.red;
+    struct Phase {
+        int lit;
+        float start, length;
+    };
+    const Phase phases[3] = {{2, 0.0f, times.green}, {1, times.green, times.yellow}, {0, times.green + times.yellow, times.red}};
+    // The clip starts `offset` into the cycle: it opens with the phase running there.
+    float o = total > 0 ? std::fmod(std::fmod(times.offset, total) + total, total) : 0.0f;
     auto clip = std::make_shared<AnimationClip>("Cycle", total, true);
-    clip->AddEvent(0.0f, [show] { show(2); });
-    clip->AddEvent(times.green, [show] { show(1); });
-    clip->AddEvent(times.green + times.yellow, [show] { show(0); });
+    for (const Phase& p : phases) {
+        if (o >= p.start && o < p.start + p.length) clip->AddEvent(0.0f, [show, p, o] { show(p.lit, p.start + p.length - o); });
+        float at = std::fmod(p.start - o + total, total);
+        if (at > 0.0f) clip->AddEvent(at, [show, p] { show(p.lit, p.length); });
+    }
     clip->length = total;
     auto* anim = light->GetComponent<Animation>();
     if (!anim) anim = light->AddComponent<Animation>();

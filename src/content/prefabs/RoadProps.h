@@ -4,6 +4,7 @@
 // builds a ready object tree with no game behaviour and returns its root. Objects that later
 // components refer to carry the member's name; zone objects carry the name of the component
 // that will sit on them (a BoxCollider trigger, no behaviour yet).
+#include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -28,16 +29,20 @@ struct Placement {
 engine::GameObject* MakeTrafficLight(engine::Transform* parent, const Placement& at);
 
 // Phase lengths of a light's cycle in seconds: green, then yellow, then red, then again.
+// `offset` is where in that cycle the light starts, so the lights of a junction take turns.
 struct LightTimes {
     float green = 10.0f;
     float yellow = 3.0f;
     float red = 12.0f;
+    float offset = 0.0f;
 };
 // Optional: drives a light's lamps with a looping legacy Animation clip "Cycle" on its root,
-// playing while the light is shown. Lamps are switched only at each change of phase, so a
-// lamp forced on meanwhile stays until the next change. Returns the clip, so traffic stop
-// lines can follow with events (red starts at green + yellow).
-engine::AnimationClipRef AddLightCycle(engine::GameObject* light, const LightTimes& times = {});
+// playing while the light is shown (showing the light again starts it over). Lamps are switched
+// only at each change of phase, so a lamp forced on meanwhile stays until the next change.
+// onPhase, when given, hears each change after the lamps switched: the lamp now lit (0 red,
+// 1 yellow, 2 green) and the seconds until the next change. Returns the clip.
+engine::AnimationClipRef AddLightCycle(engine::GameObject* light, const LightTimes& times = {},
+                                       std::function<void(int lit, float secondsLeft)> onPhase = {});
 
 // Root "SpeedLimit": a round sign "SpeedLimitSign" showing the number, and the trigger
 // "StartCheckingSppedLimit" across the road.

@@ -1,6 +1,7 @@
 #include "content/scenes/DrivingScenes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/common/Kit.h"
@@ -17,6 +18,7 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/road/TrafficLightStatus.h"
 
 namespace busway::content {
 namespace {
@@ -77,13 +79,69 @@ GameObject* ChaseCamera(GameObject* bus) {
     return camGo;
 }
 
+// Each junction's lights take turns: approaches along one axis share a phase, the phases follow
+// one another, and a light is red while the others have their green and yellow.
+std::vector<LightTimes> JunctionTimes(const BuiltWorld& w) {
+    const float green = 10.0f, yellow = 3.0f;
+    std::vector<const Socket*> lights;
+    for (const Socket& s : w.sockets)
+        if (s.kind == "trafficLight") lights.push_back(&s);
+    std::vector<int> junction(lights.size(), -1), phase(lights.size(), 0);
+    int junctions = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        if (junction[i] >= 0) continue;
+        junction[i] = junctions++;
+        for (size_t j = i + 1; j < lights.size(); ++j)  // approaches of one junction end close together
+            if (junction[j] < 0 && glm::length(lights[j]->position - lights[i]->position) < 70.0f) junction[j] = junction[i];
+    }
+    std::vector<std::vector<float>> axes(static_cast<size_t>(junctions));
+    for (size_t i = 0; i < lights.size(); ++i) {
+        auto& ax = axes[size_t(junction[i])];
+        float a = std::fmod(std::fmod(lights[i]->yaw, 180.0f) + 180.0f, 180.0f);
+        int found = -1;
+        for (size_t k = 0; k < ax.size(); ++k) {
+            float d = std::fabs(ax[k] - a);
+            if (std::min(d, 180.0f - d) < 25.0f) found = int(k);
+        }
+        if (found < 0) {
+            found = int(ax.size());
+            ax.push_back(a);
+        }
+        phase[i] = found;
+    }
+    std::vector<LightTimes> out;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        int turns = std::max<int>(2, int(axes[size_t(junction[i])].size()));
+        LightTimes t{green, yellow, float(turns - 1) * (green + yellow), 0.0f};
+        float total = float(turns) * (green + yellow);
+        t.offset = std::fmod(total - float(phase[i]) * (green + yellow), total);
+        out.push_back(t);
+    }
+    return out;
+}
+
 // Road props at every socket of a world.
 void PlaceProps(const BuiltWorld& w, Transform* parent) {
+    std::vector<LightTimes> lightTimes = JunctionTimes(w);
+    size_t lightIndex = 0;
     for (const Socket& s : w.sockets) {
         Placement p = At(s);
         const std::string& k = s.kind;
         GameObject* made = nullptr;
-        if (k == "trafficLight") made = MakeTrafficLight(parent, p);
+        if (k == "trafficLight") {
+            made = MakeTrafficLight(parent, p);
+            // Traffic stops at the line from yellow on and goes again at green; each red phase
+            // starts the zone's red countdown with the phase's length.
+            AddLightCycle(made, lightTimes[lightIndex++],
+                          [ts = Ref<TrafficSystem>(w.traffic), lines = s.stopLines,
+                           zone = Ref<GameObject>(made->transform().Find("SignalZone")->gameObject())](int lit, float left) {
+                              if (ts)
+                                  for (int id : lines) ts->SetStopLineRed(id, lit != 2);
+                              if (lit != 0 || !zone) return;
+                              if (auto* status = zone->GetComponent<TrafficLightStatus>(); status && status->isActiveAndEnabled())
+                                  status->StartCoroutine(status->wait(int(std::lround(left))));
+                          });
+        }
         else if (k == "speedLimit") {
             int limit = 80;
             if (size_t a = s.name.find('_'); a != std::string::npos) limit = std::max(20, std::atoi(s.name.c_str() + a + 1));
