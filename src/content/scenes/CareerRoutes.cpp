@@ -8,7 +8,11 @@
 #include "content/common/Kit.h"
 #include "content/prefabs/road/RoadKit.h"
 #include "content/world/World.h"
+#include "content/hud/Hud.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
+#include "game/hud/MiniMapCameraFollow.h"
 
 namespace busway::content {
 
@@ -29,7 +33,7 @@ std::string Distance(float units) {
 
 }  // namespace
 
-void AddRouteSigns(GameObject* instruction, int from, int to) {
+void AddRouteGuides(GameObject* instruction, int from, int to) {
     if (!instruction || to < 0 || to > 3) return;
     std::vector<Vector3> path = CareerRoutePath(from, to);
     if (path.size() < 2) return;
@@ -50,6 +54,27 @@ void AddRouteSigns(GameObject* instruction, int from, int to) {
         road::TextBoard("Board", &sign->transform(), name + "  " + Distance(total - along[i]), 1.0f, kBoard,
                         palette::marking, {kToKerb + 1.5f, 3.9f, 0}, Vector3(0.0f), 5.5f);
     }
+    GameObject* map = Empty("MapLine", &instruction->transform());
+    map->layer = kRouteMapLayer;
+    auto* line = map->AddComponent<LineRenderer>();
+    std::vector<Vector3> raised = path;
+    for (auto& p : raised) p.y = 1.0f;
+    line->SetPositions(raised);
+    line->SetWidth(7.0f);
+    line->SetColor(Color::FromHex(0x36a6ff));
+}
+
+GameObject* AddRouteMapCamera(GameObject* canvas) {
+    auto texture = HudMiniMapTexture(canvas);
+    if (!texture) return nullptr;
+    GameObject* go = Empty("MiniMapCamera", nullptr, {0, 220, 0}, {90, 0, 0});
+    auto* cam = go->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->farClipPlane = 600;
+    cam->depth = -1;
+    cam->targetTexture = texture;
+    go->AddComponent<MiniMapCameraFollow>();
+    return go;
 }
 
 }  // namespace busway::content

@@ -6,6 +6,7 @@
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
@@ -87,6 +88,12 @@ void WireActivities(GameObject* hud) {
         Bind(hud, "ActivaityCompleted.WatchVideoForDoubleReward", [ref] {
             if (ref) ref->WatchVideoForDoubleReward();
         });
+        // Continuing closes the panel as well as resuming the level.
+        engine::Ref<GameObject> shown(panel);
+        if (auto* go = Part<engine::Button>(panel, "ContinueBtn"))
+            go->onClick.AddListener("ActivityPanel.SetActive(false)", [shown] {
+                if (shown) shown->SetActive(false);
+            });
     }
     std::vector<GameObject*> zones;
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
@@ -96,9 +103,6 @@ void WireActivities(GameObject* hud) {
         if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
             act->BusStation = station->gameObject();
     }
-    // The stop's marker until the passengers' stop manager answers for it.
-    if (!CarrerModeActivity::StopMarkerOf)
-        CarrerModeActivity::StopMarkerOf = [](GameObject& station) { return FindDeep(&station, "particle"); };
     GameHandler::TellActivityStop = [](GameObject& stop) {
         if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
     };
@@ -121,11 +125,13 @@ void WireCareer(const LevelParts& parts) {
     auto* setUp = parts.handler->AddComponent<GameplayCarrerMode>();
     WireStations(*setUp, stations);
     setUp->PathInstruction = Children(instructions);
-    // Each instruction draws its line over the road; boards along the kerb name the way too.
+    // Each instruction draws its line over the road; boards along the kerb and the mini-map show the way too.
     for (auto& ins : setUp->PathInstruction)
         for (int a = 0; a < 4; ++a)
             for (int b = 0; b < 4; ++b)
-                if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) AddRouteSigns(ins, a, b);
+                if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) AddRouteGuides(ins, a, b);
+    if (AddRouteMapCamera(parts.canvas) && parts.mainCamera)
+        if (auto* cam = parts.mainCamera->GetComponent<engine::Camera>()) cam->cullingMask &= ~(1 << kRouteMapLayer);
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
     WireJobCards(*setUp, parts.canvas);

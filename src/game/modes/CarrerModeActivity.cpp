@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/GameHandler.h"
 #include "game/level/WheelInputSystem.h"
+#include "game/passengers/BusStopManager.h"
 
 namespace busway {
 
@@ -43,8 +44,9 @@ void CarrerModeActivity::OnTriggerEnter(engine::Collider& other) {
         gh->currentBusStop = gameObject();
         gh->activityArea = true;
     }
-    if (BusStation && StopMarkerOf)
-        if (engine::GameObject* marker = StopMarkerOf(*BusStation)) marker->SetActive(false);
+    if (BusStation)
+        if (auto* stop = BusStation->GetComponent<BusStopManager>())
+            if (stop->particle) stop->particle->SetActive(false);
     if (SoundManager::Instance) SoundManager::Instance->PlayandGenerateSound(SoundType::ReachedBusStation);
     if (gh) gh->AutomaticDoor();
     oneTime = true;

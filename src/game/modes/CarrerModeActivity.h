@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Component.h"
 
 namespace busway {
@@ -11,10 +9,6 @@ class CarrerModeActivity : public engine::Component {
 public:
     engine::Ref<engine::GameObject> BusStation;
     bool oneTime = false;
-
-    // The bus-stop manager's `particle` marker of a station object. Served by the passengers;
-    // unset, no marker is switched off.
-    static inline std::function<engine::GameObject*(engine::GameObject& busStation)> StopMarkerOf;
 
     void OnTriggerEnter(engine::Collider& other) override;
     void ActivityCompleted();

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/GameHandler.h"
 #include "game/modes/TakeJob.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -109,9 +110,10 @@ void GameplayCarrerMode::Active() {
         bus.SetPosition(s.startPoint->transform().position());
         bus.SetRotation(s.startPoint->transform().rotation());
     }
-    if (gh && AgentOf)
+    if (gh)
         for (auto& p : s.Passegers)
-            if (p) gh->passenger.push_back(AgentOf(*p));
+            if (p)
+                if (auto* agent = p->GetComponent<PassengerAI>()) gh->passenger.emplace_back(agent);
     Show(s.StartPoint, true);
     Show(s.DestinationPoint, false);
 }

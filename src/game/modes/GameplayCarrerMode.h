@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@ class Button;
 }  // namespace engine
 
 namespace busway {
-
-class PassengerAI;
 
 // One bus station of the career scene.
 struct StationsData {
@@ -39,10 +36,6 @@ public:
     std::vector<Routes> route;
     std::vector<std::string> stationNames;
     std::vector<engine::Ref<engine::GameObject>> buses;
-
-    // The passenger agent of a waiting passenger's object. Served by the passengers; unset, the
-    // station's passengers are not handed to the level controller.
-    static inline std::function<engine::Ref<PassengerAI>(engine::GameObject& passenger)> AgentOf;
 
     void Awake() override;
     void Start() override;

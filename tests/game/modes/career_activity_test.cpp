@@ -7,6 +7,7 @@
 #include "game/level/GameHandler.h"
 #include "game/modes/ActivaityCompleted.h"
 #include "game/modes/CarrerModeActivity.h"
+#include "game/passengers/BusStopManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -23,10 +24,6 @@ class Activity : public CareerData {
 protected:
     void SetUp() override {
         CareerData::SetUp();
-        CarrerModeActivity::StopMarkerOf = [](GameObject& s) {
-            Transform* m = s.transform().Find("particle");
-            return m ? m->gameObject() : nullptr;
-        };
 
         Make("Road")->AddComponent<BoxCollider>()->SetSize({4000, 1, 4000});
         bus = CreateVehicle(VehicleBlueprint::Bus(), {0, 1, 0});
@@ -48,6 +45,7 @@ protected:
         GameObject* station = Make("ActivityStation");
         busStation = Make("BusStation", &station->transform());
         marker = Make("particle", &busStation->transform());
+        busStation->AddComponent<busway::BusStopManager>()->particle = marker;
         zone = Make("CarrerModeActivity", &station->transform())->AddComponent<CarrerModeActivity>();
         zone->BusStation = busStation;
 
@@ -57,10 +55,7 @@ protected:
         panel->total = Make("total")->AddComponent<Text>("");
         Frame();
     }
-    void TearDown() override {
-        CarrerModeActivity::StopMarkerOf = nullptr;
-        CareerData::TearDown();
-    }
+
     void Enter(GameObject* who) { zone->OnTriggerEnter(*who->GetComponentInChildren<Collider>(true)); }
 
     GameObject* bus = nullptr;

@@ -18,6 +18,7 @@
 #include "game/level/GameHandler.h"
 #include "game/modes/GameplayCarrerMode.h"
 #include "game/modes/TakeJob.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -58,7 +59,6 @@ class CareerScene : public CareerData {
 protected:
     void SetUp() override {
         CareerData::SetUp();
-        busway::GameplayCarrerMode::AgentOf = nullptr;
         warnings = 0;
         logToken = engine::Debug::AddListener([this](engine::Debug::Level l, std::string_view) {
             if (l == engine::Debug::Level::Warning) ++warnings;
@@ -66,7 +66,6 @@ protected:
     }
     void TearDown() override {
         engine::Debug::RemoveListener(logToken);
-        busway::GameplayCarrerMode::AgentOf = nullptr;
         CareerData::TearDown();
     }
 
@@ -98,7 +97,8 @@ protected:
             d.startPoint->transform().SetEulerAngles({0, 90, 0});
             d.Paths = {Make("Paths")};
             d.Paths[0]->SetActive(false);
-            d.Passegers = {Make("Passenger"), Make("Passenger")};
+            d.Passegers = {Make("Passenger"), Make("Passenger"), Make("Bench")};
+            for (int k = 0; k < 2; ++k) d.Passegers[size_t(k)]->AddComponent<busway::PassengerAI>();
             d.StartPoint = Make("StartPoint");
             d.StartPoint->SetActive(false);
             d.DestinationPoint = Make("DestinationPoint");

@@ -28,11 +28,6 @@ TEST_F(CareerScene, ShowsTheSavedBusAndFallsBackToTheFirstForIndicesOutOfRange) 
 TEST_F(CareerScene, StartPlacesTheBusAtTheStartStationAfterAFifthOfASecond) {
     Saved(2);
     Build();
-    int handed = 0;
-    GameplayCarrerMode::AgentOf = [&](engine::GameObject&) {
-        ++handed;
-        return engine::Ref<busway::PassengerAI>();
-    };
     Advance(0.1f);
     EXPECT_EQ(SaveData::Instance->currentPath, "");
     EXPECT_FALSE(setUp->Station[2].StartPoint->activeSelf());
@@ -44,8 +39,10 @@ TEST_F(CareerScene, StartPlacesTheBusAtTheStartStationAfterAFifthOfASecond) {
     EXPECT_TRUE(s.StartPoint->activeSelf());
     EXPECT_FALSE(s.DestinationPoint->activeSelf());
     EXPECT_FALSE(setUp->Station[0].StartPoint->activeSelf());
-    EXPECT_EQ(handed, 2);
-    EXPECT_EQ(gh->passenger.size(), 2u);
+    // The waiting passengers, in order; an object without an agent is passed over.
+    ASSERT_EQ(gh->passenger.size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(gh->passenger[k].get(), s.Passegers[k]->GetComponent<busway::PassengerAI>());
     engine::Vector3 p = gh->currentBus->transform().position();
     EXPECT_NEAR(p.x, 300.0f, 1e-3f);
     EXPECT_NEAR(gh->currentBus->transform().eulerAngles().y, 90.0f, 1e-2f);
