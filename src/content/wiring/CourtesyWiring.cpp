@@ -14,6 +14,8 @@
 #include "game/level/GameHandler.h"
 #include "game/modes/CourtesyModeLevels.h"
 #include "game/modes/CourtesyModeManager.h"
+#include "game/passengers/BusStopManager.h"
+#include "game/passengers/CityBusStopPickUp.h"
 
 namespace busway::content {
 using engine::GameObject;
@@ -25,12 +27,13 @@ namespace {
 constexpr int kMapLayer = 8;
 const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
 
-// The ten courtesy levels: stops to serve, seconds, coins, stop picks. Picks run two above the
-// target because a pick may repeat a stop; the spare stops are optional.
+// The ten courtesy levels: stops to serve, seconds, coins, stop picks. A pick may repeat a stop,
+// so picks run above the target; the spare stops are optional. Times allow a careful driver about
+// 32 km/h on average over the longest of many drawn tours, plus half a minute at each stop.
 const std::vector<CourtesyLevel>& CourtesyLevels() {
     static const std::vector<CourtesyLevel> levels = {
-        {2, 240, 500, 3},  {2, 220, 650, 4},  {3, 300, 800, 5},  {3, 270, 1000, 5},  {4, 340, 1200, 6},
-        {4, 310, 1400, 6}, {5, 390, 1700, 7}, {5, 360, 2000, 7}, {6, 440, 2400, 8}, {6, 410, 3000, 8},
+        {2, 240, 500, 3},  {2, 225, 650, 4},  {3, 315, 800, 5},  {3, 290, 1000, 5},  {4, 390, 1200, 7},
+        {4, 360, 1400, 7}, {5, 460, 1700, 8}, {5, 430, 2000, 8}, {6, 540, 2400, 10}, {6, 500, 3000, 10},
     };
     return levels;
 }
@@ -122,6 +125,14 @@ void WireCourtesy(const LevelParts& parts) {
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         if (root->name == "MiniMapCamera") root->AddComponent<MiniMapCameraFollow>();
 
+    // A stop trigger counts for the level running; the map skips stops authored as served.
+    CityBusStopPickUp::onStopObtained = [] {
+        if (CourtesyModeLevels::Instance) CourtesyModeLevels::Instance->totalbusStopObtained += 1;
+    };
+    MiniMapManager::StopObtained = [](GameObject& stop) {
+        auto* m = stop.GetComponent<BusStopManager>();
+        return m && m->Obtained;
+    };
 }
 
 void WireCourtesyMenu() {
