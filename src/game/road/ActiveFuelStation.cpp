@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/level/GameHandler.h"
 #include "game/road/BusTag.h"
+#include "game/road/ZoneKit.h"
 
 namespace busway {
 
@@ -13,8 +14,7 @@ void ActiveFuelStation::OnTriggerStay(engine::Collider& other) {
     GameHandler* gh = GameHandler::Instance.get();
     if (!gh) return;
     if (gh->FuelStationPanel) gh->FuelStationPanel->SetActive(true);
-    if (auto* v = road::PlayerVehicle())
-        if (auto* rb = v->rigid()) rb->SetVelocity(engine::Vector3(0.0f));
+    if (auto* rb = zones::BusBody()) rb->SetVelocity(engine::Vector3(0.0f));
     gh->StartEngine();
     fuelstationOpened = true;
 }

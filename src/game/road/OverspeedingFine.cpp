@@ -2,20 +2,15 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/level/GameHandler.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/road/BusTag.h"
+#include "game/road/ZoneKit.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace busway {
 
 void OverspeedingFine::OnTriggerEnter(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
-    if (auto* v = road::PlayerVehicle())
-        if (auto* rb = v->rigid()) {
-            rb->SetVelocity(engine::Vector3(0.0f));
-            rb->SetAngularVelocity(engine::Vector3(0.0f));
-        }
+    if (road::IsPlayer(other)) zones::StopBus();
 }
 
 void OverspeedingFine::OnTriggerStay(engine::Collider& other) {
