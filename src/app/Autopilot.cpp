@@ -271,6 +271,7 @@ bool Autopilot::Step() {
         atStop_ = false;
         levelStart_ = now;
         engineOffSince_ = -1.0;
+        haveLastPos_ = false;
     }
     int c = Coins();
     if (startCoins_ < 0 && scene == "MainMenu") {
@@ -361,6 +362,18 @@ void Autopilot::Level() {
 // Reports what changed in the level: engine, seated passengers, the destination.
 void Autopilot::Watch(GameHandler& gh) {
     VehicleController* v = VehicleController::activePlayerVehicle.get();
+    if (v) {
+        // A jump no bus can drive in a frame: the game has put it somewhere (recovery, a stop).
+        Vector3 p = v->transform()->position();
+        if (haveLastPos_ && glm::length(Flat(p - lastPos_)) > 8.0f) {
+            char b[96];
+            std::snprintf(b, sizeof b, "bus moved by the game to %.0f, %.0f", p.x, p.z);
+            Say(b);
+            haveRoute_ = false;
+        }
+        lastPos_ = p;
+        haveLastPos_ = true;
+    }
     if (v && v->engineRunning != engineSaid_) {
         engineSaid_ = v->engineRunning;
         Say(engineSaid_ ? "engine running" : "engine stopped");
@@ -638,6 +651,27 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
             int s1 = SaveData::Instance->sat1, s2 = SaveData::Instance->sat2;
             auto pts = content::CareerRoutePath(s1, s2);
             if (pts.empty()) return Waiting("a route from station " + std::to_string(s1));
+            // The road ends at the terminal; the arrival zone lies on the way in, across the
+            // carriageway's middle. The last stretch leads through its centre.
+            arrivalAt_ = -1.0f;
+            std::string path = "GameHandler/Station/Station" + std::to_string(s2) + "/DestinationPoint";
+            if (GameObject* dest = FindAny(path); dest && dest->activeInHierarchy()) {
+                engine::Transform* z = dest->transform().childCount() ? dest->transform().GetChild(0) : &dest->transform();
+                RouteFollower whole;
+                whole.SetPath(pts);
+                float a = whole.Project(z->position());
+                std::vector<Vector3> cut;
+                for (const Vector3& p : pts)
+                    if (whole.Project(p) < a - 45.0f) cut.push_back(p);
+                Vector3 in;
+                whole.PointAt(a, &in);
+                cut.push_back(z->position() - in * 15.0f);
+                cut.push_back(z->position());
+                cut.push_back(z->position() + in * 15.0f);
+                pts = std::move(cut);
+                whole.SetPath(pts);
+                arrivalAt_ = whole.Project(z->position()) + 2.0f;
+            }
             route_.SetPath(std::move(pts));
             route_.Track(v.transform()->position());
             routeFinal_ = true;
@@ -667,6 +701,7 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
     route_.Track(pose.position);
     // Drive into a stop's zone, which holds the bus; a final route ends on its arrival.
     float stopAt = routeFinal_ ? route_.length() : route_.length() + 5.0f;
+    if (mode_.career && arrivalAt_ >= 0.0f) stopAt = std::min(stopAt, arrivalAt_);
     float cap = Constraints(v, stopAt);
     Pedals p = route_.Drive(pose, Geometry(v), cap, stopAt);
     Hold(v, p);
@@ -687,7 +722,7 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
     } else {
         stuckSince_ = -1.0;
     }
-    if (routeFinal_ && route_.length() - route_.along() < 2.0f && v.speed < 1.0f && !gh.ReachedLevelPassArea)
+    if (routeFinal_ && stopAt - route_.along() < 2.0f && v.speed < 1.0f && !gh.ReachedLevelPassArea)
         Waiting("the arrival zone");
 }
 

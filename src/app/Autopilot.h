@@ -75,7 +75,9 @@ private:
     // The level being driven.
     RouteFollower route_;
     bool routeFinal_ = false;   // the route leads to the level's end, not to a stop
-    Vector3 routeGoal_{0.0f};
+    Vector3 routeGoal_{0.0f}, lastPos_{0.0f};
+    bool haveLastPos_ = false;
+    float arrivalAt_ = -1.0f;  // career: where the arrival zone lies along the route
     bool haveRoute_ = false;
     double stopSince_ = -1.0, lastDoorPress_ = -10.0, lastGearPress_ = -10.0;
     bool atStop_ = false;
