@@ -218,7 +218,7 @@ GameObject* BuildBusStop(const char* name, Transform* parent, const Placement& a
 }
 
 void Zebra(Transform* parent, float side, float z, float depth) {
-    GameObject* zebra = Empty("Zebra", parent, {0, 0.025f, z});
+    GameObject* zebra = Empty("Zebra", parent, {0, 0.075f, z});  // painted on the road surface (5 cm up)
     int stripes = int(side * 2.0f / 1.0f);
     for (int i = 0; i < stripes; ++i)
         Box("Stripe", T(zebra), {0.5f, 0.02f, depth}, palette::marking, {-side + 0.5f + i * 1.0f, 0, 0});

@@ -155,7 +155,20 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
         else if (k == "levelCrossing") made = MakeLevelCrossing(parent, p);
         else if (k == "direction") made = MakeDirectionSign(parent, p, "KEEP STRAIGHT");
         else if (k == "announcement") made = MakeAnnouncementZone(parent, p);
-        else if (k == "densityLow" || k == "densityHigh") made = MakeTrafficDensityZone(parent, p);
+        else if (k == "densityLow") {
+            made = MakeTrafficDensityZone(parent, p);
+            // One carriageway of each highway has had an accident just past where traffic thins.
+            if (s.name.size() > 2 && s.name.compare(s.name.size() - 2, 2, "_A") == 0)
+                MakeAccidentWarning(parent, p)->name = "AccidentWarning_" + s.name;
+        }
+        // Near the cities traffic comes back to full (a scenery switch with nothing to show).
+        else if (k == "densityHigh") made = MakeSceneSwitchZone(parent, p);
+        // A gate booth on the way into each station.
+        else if (k == "stationArrival") {
+            Placement gate = p;
+            gate.position -= Euler(0, p.yaw, 0) * Vector3(0, 0, 45.0f);
+            made = MakeCityBooth(parent, gate);
+        }
         else if (k == "leaves") made = MakeLeavesZone(parent, p);
         else if (k == "sceneSwitch") made = MakeSceneSwitchZone(parent, p);
         else if (k == "reset") made = MakeResetZone(parent, p, s.length > 0 ? s.length : 200.0f);
