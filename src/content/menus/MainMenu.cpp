@@ -427,11 +427,12 @@ void BuildCareerMap(Transform* canvas) {
         Label(member, &row->transform(), value, 48, TextAnchor::MiddleRight, palette::textDark, true);
     };
     line("Station1", "FROM", "-", -20);
-    line("distance", "DISTANCE", "0 KM", -120);
-    line("TimeTxt", "TIME", "0 MIN", -220);
-    line("passengerCount", "PASSENGERS", "0", -320);
-    line("Money", "PAY", "0", -420);
-    IconImage("CoinIcon", it, Icon::Coin, {1, 1}, {56, 56}, {-20, -447}, palette::gold)->gameObject()->name = "MoneyIcon";
+    line("Station2", "TO", "-", -108);  // the trip the figures below are for
+    line("distance", "DISTANCE", "0 KM", -196);
+    line("TimeTxt", "TIME", "0 MIN", -284);
+    line("passengerCount", "PASSENGERS", "0", -372);
+    line("Money", "PAY", "0", -460);
+    IconImage("CoinIcon", it, Icon::Coin, {1, 1}, {56, 56}, {-20, -487}, palette::gold)->gameObject()->name = "MoneyIcon";
     it->Find("MoneyRow/Money")->gameObject()->GetComponent<RectTransform>()->Stretch({0, 0, 70, 0});
 
     Button* play = MakeButton("playBtn", it, "START", {0.5f, 0}, {480, 160}, {0, 40}, "CarrerModeManager.StartGame", {},
@@ -443,7 +444,7 @@ void BuildCareerMap(Transform* canvas) {
     clip->AddScale(play->transform(), {{0, Vector3(1)}, {0.5f, Vector3(1.08f)}, {1.0f, Vector3(1)}});
     anim->controller = LoopController(clip, "Pulse");
     anim->SetEnabled(false);
-    GameObject* hand2 = Hidden(UIRect("Hand2", it, {0.5f, 0}, {120, 120}, {200, 140}));
+    GameObject* hand2 = Hidden(UIRect("Hand2", it, {0.5f, 0}, {120, 120}, {220, 70}));
     hand2->AddComponent<Image>(Color::white())->sprite = IconSprite(Icon::Hand);
     hand2->GetComponent<Image>()->raycastTarget = false;
     hand2->AddComponent<UIAnimation>();

@@ -162,14 +162,17 @@ void WireCareerMenu() {
     engine::Ref<CarrerModeManager> ref(cm);
     // The trip card previews a trip from the chosen station: Dubai's to Sharjah, the others' to Dubai.
     static const int previewDestination[4] = {2, 0, 0, 0};
-    for (int i = 0; i < int(uae.StationNames.size()); ++i)
-        Bind(map, "CarrerModeManager.SelectStation(" + std::to_string(i) + ")", [ref, i] {
+    engine::Ref<engine::Text> to = Part<engine::Text>(map, "Station2");
+    const std::vector<std::string> names = uae.StationNames;
+    for (int i = 0; i < int(names.size()); ++i)
+        Bind(map, "CarrerModeManager.SelectStation(" + std::to_string(i) + ")", [ref, i, to, names] {
             if (!ref) return;
             bool first = !ref->station1Selected;
             ref->SelectStation(i);
             if (first && ref->station1Selected) {
                 ref->sat2 = previewDestination[i % 4];
                 ref->MakeLine(ref->sat1, ref->sat2);
+                if (to && size_t(ref->sat2) < names.size()) to->text = names[size_t(ref->sat2)];
             }
         });
     Bind(map, "CarrerModeManager.StartGame", [ref] {
