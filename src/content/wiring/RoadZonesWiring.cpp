@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "content/audio/SoundKit.h"
+#include "content/common/Kit.h"
+#include "content/prefabs/road/RoadKit.h"
 #include "content/prefabs/RoadProps.h"
 #include "content/wiring/Wiring.h"
 #include "engine/anim/Animator.h"
@@ -10,6 +12,8 @@
 #include "engine/audio/Synth.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "game/level/GameHandler.h"
 #include "game/level/MoveCamera.h"
@@ -164,6 +168,22 @@ void AddFlares(GameObject* warning) {
     if (!cone) return;
     GameObject* flares = GameObject::Create("Flares", &warning->transform());
     flares->transform().localPosition = cone->transform().localPosition + Vector3(0.6f, 0, 0);
+    // Two burning sticks on the road, red glow and sparks.
+    for (float dz : {-1.2f, 1.2f}) {
+        GameObject* stick = SolidShared("Flare", Mesh::Box({0.08f, 0.08f, 0.35f}), road::Glow(palette::lampRed),
+                                        {0, 0.05f, dz}, &flares->transform(), {0, 30.0f * dz, 0});
+        auto* sparks = stick->AddComponent<ParticleSystem>();
+        sparks->startColor = Color::FromHex(0xff5a36);
+        sparks->endColor = Color::FromHex(0xffd27a, 0.0f);
+        sparks->startLifetime = 0.7f;
+        sparks->startSpeed = 1.2f;
+        sparks->startSize = 0.18f;
+        sparks->endSize = 0.05f;
+        sparks->emissionRate = 30.0f;
+        sparks->coneAngle = 30.0f;
+        sparks->additive = true;
+        sparks->maxParticles = 40;
+    }
     auto* src = flares->AddComponent<AudioSource>();
     src->clip = FlareHiss();
     src->loop = true;

@@ -61,7 +61,8 @@ void AnimalCrossingCutScene::PlayCowSound() {
 engine::Routine AnimalCrossingCutScene::Release() { return SendOneByOne(*this, kids, 1.0f); }
 
 void SchoolCrossingCutScene::OnTriggerEnter(Collider& other) {
-    if (!zones::IsBus(other)) return;
+    // Once only: the bus's second collider arrives in the same step as its first.
+    if (startMoving || !zones::IsBus(other)) return;
     // Only a long enough red gives the children time to cross.
     if (!trafficLightStatus || trafficLightStatus->time <= 8.0f) return;
     startMoving = true;
