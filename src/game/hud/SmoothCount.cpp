@@ -33,6 +33,9 @@ engine::Routine SmoothCount::Counting(float t, float d) {
     auto* text = GetComponent<engine::Text>();
     while (c < desiredCount) {
         c += step;
+        // Float steps can fall just short of the target and take one step more (990 shown as
+        // 993); the count ends on the target instead.
+        if (c >= desiredCount || desiredCount - c < step * 0.01f) c = desiredCount;
         if (text) text->text = WholeNumber(c);
         co_await engine::NextFrame{};
     }

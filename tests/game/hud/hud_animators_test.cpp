@@ -70,10 +70,12 @@ TEST_F(HudAnimators, SmoothCountWaitsItsDelayAndRestartsOnANewCall) {
     Advance(2.0f, kFrame30);
     EXPECT_EQ(text->text, "60");
 
-    // The last value shown is the first at or above the target.
-    sc->StartSmoothCount(1, 10, 0);  // steps of 1/3
-    Advance(2.0f, kFrame30);
-    EXPECT_EQ(text->text, "10");
+    // The count ends on its target, even where float steps fall just short of it.
+    for (float target : {10.0f, 990.0f, 1305.0f, 1350.0f, 1080.0f}) {
+        sc->StartSmoothCount(10, target, 0);
+        Advance(12.0f, kFrame30);
+        EXPECT_EQ(text->text, std::to_string(int(target))) << target;
+    }
 }
 
 TEST_F(HudAnimators, AnimatedObjectSpinsPerFrameAndGlidesBackAndForth) {
