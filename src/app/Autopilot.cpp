@@ -426,16 +426,18 @@ void Autopilot::Panels(GameHandler& gh, VehicleController& v) {
             std::to_string(SaveData::Instance->routeReward) + " coins");
     }
     if (mode_.career && Shown(gh.RoutePanel) && !jobTaken_) {
-        // The best-paid card that leads away from the start station.
+        // The card with the shortest drive to another station.
         std::string card = "@TakeJob.ButtonClicked";
 #ifdef BUSWAY_BOT_JOBS
-        int bestPay = -1;
+        float shortest = std::numeric_limits<float>::max();
         for (TakeJob* job : engine::FindObjectsOfType<TakeJob>(false)) {
-            if (job->id == SaveData::Instance->sat1 || job->reward <= bestPay) continue;
-            bestPay = job->reward;
+            if (job->id == SaveData::Instance->sat1) continue;
+            float len = PathLength(content::CareerRoutePath(SaveData::Instance->sat1, job->id));
+            if (len <= 0.0f || len >= shortest) continue;
+            shortest = len;
             card = engine::PathOf(job->gameObject());
         }
-        if (bestPay < 0) return Waiting("a job card to another station");
+        if (shortest == std::numeric_limits<float>::max()) return Waiting("a job card to another station");
 #endif
         if (engine::PressButton(card).empty()) {
             nextPress_ = now + 2.0;
@@ -599,13 +601,15 @@ float Autopilot::Constraints(VehicleController& v, float& stopAt) {
         if (blockedSince_ < 0) blockedSince_ = now;
         if (now - blockedSince_ > 5.0) {
             Say("edging past the traffic ahead");
-            ignoreTrafficUntil_ = now + 5.0;
+            ignoreTrafficUntil_ = now + 7.0;
             blockedSince_ = -1.0;
         }
     } else if (!blocked) {
         blockedSince_ = -1.0;
     }
-    if (now < ignoreTrafficUntil_) cap = std::min(cap, 8.0f);
+    // Edging past: round it on the left, slowly.
+    route_.aimOffset = now < ignoreTrafficUntil_ ? -3.5f : 0.0f;
+    if (now < ignoreTrafficUntil_) cap = std::min(cap, 12.0f);
     return std::max(cap, 5.0f);
 }
 
@@ -722,7 +726,8 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
     } else {
         stuckSince_ = -1.0;
     }
-    if (routeFinal_ && stopAt - route_.along() < 2.0f && v.speed < 1.0f && !gh.ReachedLevelPassArea)
+    float endAt = mode_.career && arrivalAt_ >= 0.0f ? arrivalAt_ : route_.length();
+    if (routeFinal_ && endAt - route_.along() < 2.0f && v.speed < 1.0f && !gh.ReachedLevelPassArea)
         Waiting("the arrival zone");
 }
 

@@ -123,7 +123,9 @@ Pedals RouteFollower::Drive(const DriverPose& pose, const DriverVehicle& veh, fl
     float v = pose.speed / kKmh;
     // Pure pursuit on a point further ahead the faster the bus goes.
     float look = std::clamp(5.0f + 0.9f * v, 6.0f, 30.0f);
-    Vector3 aim = PointAt(along_ + look);
+    Vector3 aimDir;
+    Vector3 aim = PointAt(along_ + look, &aimDir);
+    aim += Vector3(aimDir.z, 0.0f, -aimDir.x) * aimOffset;
     float end = stopAt < 0.0f || stopAt > length() ? length() : stopAt;
     if (along_ + look > length()) {
         // Past the end the line goes on straight, so the bus lines up as it stops.

@@ -34,6 +34,8 @@ public:
     // Comfortable limits of a loaded bus.
     float lateralAccel = 1.8f;  // m/s^2 in bends
     float braking = 2.2f;       // m/s^2 planned deceleration
+    // Sideways shift of the line the steering aims at, metres to the right (to pass something).
+    float aimOffset = 0.0f;
 
     void SetPath(std::vector<Vector3> points);
     const std::vector<Vector3>& path() const { return pts_; }
