@@ -129,6 +129,7 @@ TEST_F(Crossings, SchoolCrossingWaitsForALongRed) {
     ExpectFrozen();
     EXPECT_TRUE(cam->activeSelf());
     EXPECT_FALSE(box->enabled());
+    EXPECT_EQ(scene->runningCoroutines(), 1);  // one start for the bus's two colliders
     EXPECT_TRUE(gh->Singal->activeSelf());
     EXPECT_TRUE(gh->Red->activeSelf());
     EXPECT_FALSE(gh->Yellow->activeSelf());
