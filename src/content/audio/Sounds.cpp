@@ -83,18 +83,23 @@ engine::ClipRef EngineLoop() {
 
 void WarmSoundCache() {
     // The clips are independent and take 0.4 s of one core together, half of it the two tunes:
-    // made side by side, the longest tune is all a start-up waits for.
+    // made side by side, the tunes are all a start-up waits for. The tunes share one thread, as
+    // each needs tens of megabytes of mixing buses while it is made.
     std::vector<std::function<void()>> jobs;
     Cache& c = Store();
     {
         std::lock_guard lock(c.mutex);
-        for (int which : {0, 1})
-            if (!c.music[which])
-                jobs.push_back([&c, which] {
-                    auto clip = MakeMusic(which);
+        jobs.push_back([&c] {
+            for (int which : {0, 1}) {
+                {
                     std::lock_guard l(c.mutex);
-                    if (!c.music[which]) c.music[which] = clip;
-                });
+                    if (c.music[which]) continue;
+                }
+                auto clip = MakeMusic(which);
+                std::lock_guard l(c.mutex);
+                if (!c.music[which]) c.music[which] = clip;
+            }
+        });
         if (!c.engine)
             jobs.push_back([&c] {
                 auto clip = MakeEngineLoop();

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -31,6 +32,8 @@ void SyncScreenSize() {
 
 bool Platform::Init(const Config& c, std::string& error) {
     g_start = std::chrono::steady_clock::now();
+    // Past a file-size limit a write should fail like on a full disk, not end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     g_headless = c.headless;
     Application::SetHeadless(c.headless);
     RenderSystem::Get();

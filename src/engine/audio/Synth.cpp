@@ -146,9 +146,13 @@ void MixWrapped(Signal& loop, const Signal& s, float atSeconds, float gain) {
     const std::size_t n = loop.size();
     if (n == 0) return;
     std::size_t at = std::size_t(Frames(atSeconds)) % n;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        loop[at] += s[i] * gain;
-        if (++at == n) at = 0;
+    // In runs up to the loop's end, so the inner loop has no branch and vectorises.
+    for (std::size_t i = 0; i < s.size(); at = 0) {
+        const std::size_t len = std::min(s.size() - i, n - at);
+        float* __restrict dst = loop.data() + at;
+        const float* __restrict src = s.data() + i;
+        for (std::size_t k = 0; k < len; ++k) dst[k] += src[k] * gain;
+        i += len;
     }
 }
 
@@ -255,12 +259,16 @@ void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circula
         const std::size_t shift = k * d;
         if (circular) {
             const std::size_t r = shift % n;  // dry[i] lands at i + r, wrapping once
-            for (std::size_t i = 0; i < n - r; ++i) s[i + r] += dry[i] * g;
-            for (std::size_t i = n - r; i < n; ++i) s[i + r - n] += dry[i] * g;
+            float* __restrict out = s.data();
+            const float* __restrict in = dry.data();
+            for (std::size_t i = 0; i < n - r; ++i) out[i + r] += in[i] * g;
+            for (std::size_t i = n - r; i < n; ++i) out[i + r - n] += in[i] * g;
         } else {
             if (shift >= s.size()) break;
             const std::size_t m = std::min(n, s.size() - shift);
-            for (std::size_t i = 0; i < m; ++i) s[i + shift] += dry[i] * g;
+            float* __restrict out = s.data() + shift;
+            const float* __restrict in = dry.data();
+            for (std::size_t i = 0; i < m; ++i) out[i] += in[i] * g;
         }
         if (feedback == 0.0f) break;
     }

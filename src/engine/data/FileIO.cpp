@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -163,6 +164,33 @@ int RemoveStaleTempFiles(const std::string& path) {
         if (fs::remove(entry.path(), ec)) ++removed;
     }
     return removed;
+}
+
+bool AppendFileWhole(const std::string& path, std::string_view data, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing written";
+            if (before >= 0 && ::ftruncate(fd, before) != 0) error += " (and the partial write stays)";
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -23,6 +23,10 @@ bool RemoveFile(const std::string& path, std::string& error);
 // (their writer is no longer running). Returns how many went.
 int RemoveStaleTempFiles(const std::string& path);
 
+// Appends all of `data` or, when the disk is full or the file may not grow, nothing: a failed
+// append is cut back off, so a log of lines never ends in half a line.
+bool AppendFileWhole(const std::string& path, std::string_view data, std::string& error);
+
 // Renames within one file system, replacing a file at `to`.
 bool MoveFile(const std::string& from, const std::string& to, std::string& error);
 

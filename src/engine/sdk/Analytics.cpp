@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/data/FileIO.h"
 #include "engine/sdk/SdkLoop.h"
 
 namespace engine::sdk {
@@ -18,6 +20,9 @@ struct State {
     AnalyticsService::DependencyStatus status = AnalyticsService::DependencyStatus::Available;
     int logged = 0;
     int secondInits = 0;
+    // Lines not yet on disk (the folder full or read-only); the oldest go first past the cap.
+    std::deque<std::string> unwritten;
+    bool failing = false;
     int appHandle = 0;
 };
 State& S() {
@@ -65,15 +70,22 @@ void AnalyticsService::LogEvent(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     nlohmann::json line = {{"t", Time::realtimeSinceStartup}, {"name", name}};
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        Debug::LogWarning("Analytics: cannot append to " + path);
+    State& s = S();
+    constexpr size_t kMaxUnwritten = 1000;
+    s.unwritten.push_back(line.dump() + "\n");
+    if (s.unwritten.size() > kMaxUnwritten) s.unwritten.pop_front();
+    std::string text, error;
+    for (const std::string& l : s.unwritten) text += l;
+    if (!AppendFileWhole(path, text, error)) {
+        // One line per spell of failures, not one per event.
+        if (!s.failing) Debug::LogWarning("Analytics: cannot append to " + path + ": " + error + "; events are held");
+        s.failing = true;
         return;
     }
-    std::string text = line.dump() + "\n";
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    S().logged++;
+    if (s.failing) Debug::Log("Analytics: " + std::to_string(s.unwritten.size()) + " held events written to " + path);
+    s.failing = false;
+    s.logged += int(s.unwritten.size());
+    s.unwritten.clear();
 }
 
 int AnalyticsService::eventsLogged() { return S().logged; }

@@ -37,6 +37,23 @@ std::vector<std::string> Operations(const GameObject* go) {
     return ops;
 }
 
+// Operations(go) contains op, without building the list: a tap by operation looks at every
+// object of the scene, and scripts and the autopilot tap often.
+bool BindsOperation(const GameObject* go, const std::string& op) {
+    for (auto& c : go->components()) {
+        // Buttons and toggles are selectables; one cast rules out everything else.
+        auto* sel = dynamic_cast<const Selectable*>(c.get());
+        if (!sel) continue;
+        if (auto* b = dynamic_cast<const Button*>(sel); b && b == go->GetComponent<Button>())
+            for (auto& l : b->onClick.listeners)
+                if (l.name == op) return true;
+        if (auto* t = dynamic_cast<const Toggle*>(sel); t && t == go->GetComponent<Toggle>())
+            for (auto& l : t->onValueChanged.listeners)
+                if (l.name == op) return true;
+    }
+    return false;
+}
+
 bool Shown(const GameObject* go) {
     if (!go->activeInHierarchy()) return false;
     for (const Transform* t = &go->transform(); t; t = t->parent())
@@ -88,8 +105,7 @@ std::string PressButton(const std::string& target) {
         GameObject* chosen = nullptr;
         EachObject([&](GameObject* g) {
             if (chosen) return;
-            auto ops = Operations(g);
-            if (std::find(ops.begin(), ops.end(), op) == ops.end()) return;
+            if (!BindsOperation(g, op)) return;
             any = true;
             if (!Shown(g)) return;
             if (!firstShown) firstShown = g;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Whole-process figure: from process start to an interactive main menu, headless.
+# Usage: bench/startup.sh [BUSWAY_BINARY] [RUNS]
+# Each run starts in "MainMenu" (the splash and its authored wait are left out; the sound
+# manager and every clip it holds are made there, as the splash would have made them) in a
+# fresh data folder, lets two frames pass so every component of the menu has started, checks
+# the menu is there, and quits. Prints each wall time and the median, with the peak RSS.
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+bin=${1:-build/busway}
+runs=${2:-9}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+printf 'wait 0.03\nexpect scene == MainMenu\nquit\n' > "$tmp/menu.scn"
+
+walls=()
+peaks=()
+for i in $(seq "$runs"); do
+    d=$(mktemp -d -p "$tmp")
+    timed "$tmp/out" "$bin" --headless --data-dir "$d" --seed 1 --scene MainMenu --script "$tmp/menu.scn"
+    if [ "$RC" -ne 0 ]; then
+        echo "run $i failed:"
+        cat "$tmp/out"
+        exit 1
+    fi
+    echo "run $i: $WALL s, peak $PEAK_MB MB"
+    walls+=("$WALL")
+    peaks+=("$PEAK_MB")
+done
+echo "median: $(median "${walls[@]}") s to the menu, peak $(median "${peaks[@]}") MB (machine load: $(machine_load))"
