@@ -216,6 +216,9 @@ void BuildModePanel(Transform* canvas) {
     Heading("Title", t, "SELECT MODE");
     ModeCard("CarrerModeBtn", t, "CAREER", "Drive the highway routes between cities", Icon::Marker, -340,
              "MainMenuManager.OpenCarrerMode", palette::accent);
+    // The card starts from the first station; the map lets the player pick another.
+    MakeButton("CarrerMapBtn", t, "CHOOSE STATION", {0.5f, 0.5f}, {620, 110}, {-340, -400}, "MainMenuManager.OpenCarrerMap",
+               {}, palette::panel);
     ModeCard("CourtesyModeBtn", t, "COURTESY", "Ten timed city levels", Icon::Steering, 340,
              "MainMenuManager.OpenCourtesyMode", palette::busStripe);
     BackButton(t, "BackSystem.Back");

@@ -225,7 +225,7 @@ Text* Heading(const std::string& name, Transform* parent, const std::string& s, 
 }
 
 Button* BackButton(Transform* parent, const std::string& op, const std::string& name) {
-    Button* b = MakeButton(name, parent, "", {0, 1}, {130, 130}, {40, -150}, op, {}, palette::panel);
+    Button* b = MakeButton(name, parent, "", {0, 1}, {130, 130}, {40, -210}, op, {}, palette::panel);
     IconImage("Icon", b->transform(), Icon::Back, {0.5f, 0.5f}, {84, 84}, {0, 0});
     return b;
 }

@@ -115,6 +115,7 @@ void WireMainMenu() {
     on("OpenGarage", &MainMenuManager::OpenGarage);
     on("PlayGameGarage", &MainMenuManager::PlayGameGarage);
     on("OpenCarrerMode", &MainMenuManager::OpenCarrerMode);
+    on("OpenCarrerMap", &MainMenuManager::OpenCarrerMap);
     on("OpenCourtesyMode", &MainMenuManager::OpenCourtesyMode);
     on("OpenSettings", &MainMenuManager::OpenSettings);
     on("CloseSettings", &MainMenuManager::CloseSettings);

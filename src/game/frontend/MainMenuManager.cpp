@@ -84,6 +84,13 @@ void MainMenuManager::OpenCarrerMode() {
     ButtonPressed();
 }
 
+void MainMenuManager::OpenCarrerMap() {
+    Show(ModeSelectionPanel, false);
+    Show(CarrerMode, true);
+    Push(ModeSelectionPanel, CarrerMode);
+    ButtonPressed();
+}
+
 void MainMenuManager::OpenCourtesyMode() {
     Show(ModeSelectionPanel, false);
     Show(CoutesyMode, true);

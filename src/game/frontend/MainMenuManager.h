@@ -45,6 +45,8 @@ public:
     void OpenGarage();
     void PlayGameGarage();
     void OpenCarrerMode();
+    // The career map, for starting from another station than the first.
+    void OpenCarrerMap();
     void OpenCourtesyMode();
     void OpenSettings();
     void CloseSettings();
