@@ -395,6 +395,12 @@ void Autopilot::Panels(GameHandler& gh, VehicleController& v) {
     double now = engine::Time::unscaledTime;
     if (now < nextPress_) return;
     if (Shown(gh.FuelStationPanel)) {
+        // A tank well filled is passed by, unless the refuelling is the job's activity.
+        if (v.fuelTank >= 60.0f && !gh.activityArea && Press("FuelStationSystem.ClosePanel")) {
+            char b[80];
+            std::snprintf(b, sizeof b, "fuel station passed by at %.0f", v.fuelTank);
+            return Say(b);
+        }
         // Buy what the tank misses: the slider all the way, then pay in coins (a video when
         // the coins do not reach).
         if (GameObject* s = content::FindDeep(gh.FuelStationPanel.get(), "FuelSlider"))
@@ -587,8 +593,10 @@ float Autopilot::Constraints(VehicleController& v, float& stopAt) {
             float s = a - at - front;
             if (s < -2.0f || s > reach) continue;
             float along = glm::dot(Flat(car->transform()->forward()), d);
-            // Same way: keep behind it. Across or against: it must be right on the lane.
-            bool inLane = std::fabs(lat) < (std::fabs(along) > 0.7f ? 2.4f : 3.5f);
+            // Same way: keep behind it. Across: only one already on the lane counts; one that
+            // stands at the edge of the lane is waiting for the bus to pass.
+            float width = std::fabs(along) > 0.7f ? 2.4f : (car->speed < 1.0f ? 1.8f : 3.0f);
+            bool inLane = std::fabs(lat) < width;
             if (!inLane) continue;
             stopAt = std::min(stopAt, at + std::max(0.0f, s - 4.0f));
             reason_ = "car " + engine::PathOf(car->gameObject());
