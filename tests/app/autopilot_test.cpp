@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotDriver.h"
@@ -141,4 +147,24 @@ TEST(AutopilotMode, Parses) {
             EXPECT_EQ(m.level, c.level) << c.text;
         }
     }
+}
+
+// The real program: a bad mode is a usage error; a bot that never gets to play gives up at the
+// time bound with a failing exit code, saying what it waited for.
+TEST(AutopilotRun, BadModeAndTheTimeBound) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("busway-bot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string base = std::string(BUSWAY_BINARY) + " --headless --data-dir " + dir.string();
+    std::string log = (dir / "bot.out").string();
+    int st = std::system((base + " --autopilot fly >" + log + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(st), 2);
+    st = std::system((base + " --scene Empty --autopilot courtesy --seconds 2 >" + log + " 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    for (const char* line : {"waiting for scene Empty to pass", "gave up after 2 simulated seconds",
+                             "was waiting for scene Empty to pass", "summary: gave up"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    fs::remove_all(dir);
 }
