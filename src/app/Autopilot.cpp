@@ -379,11 +379,14 @@ void Autopilot::Watch(GameHandler& gh) {
         Say(engineSaid_ ? "engine running" : "engine stopped");
     }
     if (myController* bus = gh.currentBusController.get()) {
-        if (bus->a != lastSeated_ && !gh.doorOpen) {
-            seated_ += std::max(0, bus->a - lastSeated_);
-            lastSeated_ = bus->a;
-            Say("passengers seated " + std::to_string(bus->a));
-        }
+        // The bus counts the passengers of a stop as they sit and starts again from 0 once
+        // all of them are in, so every rise is one more passenger seated.
+        int more = bus->a - lastSeated_;
+        // Back to 0: the stop's last passenger sat in this step.
+        if (more < 0) more = std::max(0, int(gh.passenger.size()) - lastSeated_) + bus->a;
+        seated_ += more;
+        stopSeated_ += more;
+        lastSeated_ = bus->a;
     }
     if (gh.ReachedLevelPassArea && !destinationSaid_) {
         destinationSaid_ = true;
@@ -650,6 +653,8 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
     if (atStop_) {
         atStop_ = false;
         haveRoute_ = false;  // plan afresh from where the stop left the bus
+        if (stopSeated_ > 0) Say("passengers seated " + std::to_string(stopSeated_) + " (" + std::to_string(seated_) + " in all)");
+        stopSeated_ = 0;
         Say("leaving the stop");
     }
     if (!v.engineRunning || !Shown(gh.GameplayPanel)) {

@@ -86,7 +86,7 @@ private:
     double levelStart_ = -1.0;
 
     // What the log has reported.
-    int stopsReached_ = 0, seated_ = 0, lastSeated_ = 0, coins_ = -1, startCoins_ = -1;
+    int stopsReached_ = 0, seated_ = 0, lastSeated_ = 0, stopSeated_ = 0, coins_ = -1, startCoins_ = -1;
     int requests_ = 0, activities_ = 0, fuelBuys_ = 0;
     bool jobTaken_ = false, jobPressed_ = false, engineSaid_ = false, finalSaid_ = false, levelSeen_ = false;
     bool destinationSaid_ = false;

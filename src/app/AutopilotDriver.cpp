@@ -47,7 +47,8 @@ float RouteFollower::NearestOn(Vector3 p, size_t from, size_t to, float* lateral
             bestAlong = cum_[i] + t;
             // Positive to the right of the direction of travel (y up, z forward, x right).
             Vector3 r(d.z, 0.0f, -d.x);
-            bestLat = glm::dot(p - q, r);
+            // The full distance: a point off either end of the path is not beside it.
+            bestLat = std::copysign(dist, glm::dot(p - q, r));
             bestDir = d;
         }
     }

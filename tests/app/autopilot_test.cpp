@@ -90,6 +90,10 @@ TEST(RouteFollower, TargetSpeedHonoursCapStopAndEmptyPath) {
     EXPECT_NEAR(f.TargetSpeed(40.0f, -1.0f), 40.0f, 0.01f);
     EXPECT_LT(f.TargetSpeed(40.0f, 5.0f), 20.0f);
     EXPECT_EQ(f.TargetSpeed(40.0f, 0.0f), 0.0f);
+    // Something 50 m behind the start, in line with the path, is not on it.
+    float lat = 0.0f;
+    EXPECT_EQ(f.Project({0, 0, -50}, &lat), 0.0f);
+    EXPECT_NEAR(std::fabs(lat), 50.0f, 0.01f);
     RouteFollower none;
     none.SetPath({{1, 0, 1}, {1, 0, 1}});  // one point after duplicates go
     EXPECT_TRUE(none.empty());
