@@ -621,7 +621,8 @@ void BuildPoints(GameObject* root, const Model& md, const std::vector<Vector3>& 
     arrowCanvas->SetActive(false);
 
     // Passenger camera: outside, looking back at the front door.
-    Vector3 camAt(hw + 5.0f, 2.7f, fz + 4.2f), look(hw, 1.1f, fz - 0.6f);
+    // Aimed ahead of the door so that it shows left of the option wheel.
+    Vector3 camAt(hw + 5.0f, 2.7f, fz + 4.2f), look(hw, 1.1f, fz + 1.6f);
     GameObject* pcam = Empty("PassengerCam", t, camAt);
     pcam->transform().localRotation = LookRotation(look - camAt);
     pcam->AddComponent<Camera>()->fieldOfView = 55;

@@ -9,6 +9,7 @@
 #include "content/prefabs/Bus.h"
 #include "content/prefabs/People.h"
 #include "content/prefabs/RoadProps.h"
+#include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
 #include "engine/render/Camera.h"
@@ -194,6 +195,10 @@ void Wire(const LevelParts& parts) {
     WireRoadZones(parts);
     WireCareer(parts);
     WireCourtesy(parts);
+    // Route lines for the mini-map are broad sheets from the side: only the cameras that draw
+    // into the map see them (the chase, cabin, passenger and scene cameras do not).
+    for (Camera* cam : FindObjectsOfType<Camera>(true))
+        if (!cam->targetTexture) cam->cullingMask &= ~(1 << kRouteMapLayer);
 }
 
 void BuildCareer() {

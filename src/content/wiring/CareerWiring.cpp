@@ -130,8 +130,7 @@ void WireCareer(const LevelParts& parts) {
         for (int a = 0; a < 4; ++a)
             for (int b = 0; b < 4; ++b)
                 if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) AddRouteGuides(ins, a, b);
-    if (AddRouteMapCamera(parts.canvas) && parts.mainCamera)
-        if (auto* cam = parts.mainCamera->GetComponent<engine::Camera>()) cam->cullingMask &= ~(1 << kRouteMapLayer);
+    AddRouteMapCamera(parts.canvas);
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
     WireJobCards(*setUp, parts.canvas);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "engine/core/Scene.h"
 #include "engine/traffic/TrafficSystem.h"
@@ -24,7 +25,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kMapLayer = 8;
 const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
 
 // The ten courtesy levels: stops to serve, seconds, coins, stop picks. A pick may repeat a stop,
@@ -114,14 +114,12 @@ void WireCourtesy(const LevelParts& parts) {
     // The line lives on a layer only the map's camera draws, a little above the road.
     GameObject* route = GameObject::Create("MiniMapLine");
     route->transform().localPosition = {0, 1.0f, 0};
-    route->layer = kMapLayer;
+    route->layer = kRouteMapLayer;
     auto* line = route->AddComponent<engine::LineRenderer>();
     line->useWorldSpace = false;
     line->SetWidth(6.0f);
     line->SetColor(kRouteColour);
     map->lineRenderer = line;
-    if (parts.mainCamera)
-        if (auto* cam = parts.mainCamera->GetComponent<engine::Camera>()) cam->cullingMask &= ~(1 << kMapLayer);
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         if (root->name == "MiniMapCamera") root->AddComponent<MiniMapCameraFollow>();
 
