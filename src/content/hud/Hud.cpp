@@ -211,10 +211,11 @@ void BuildEngineButton(Transform* area) {
     RT(base)->Stretch(Vector4(10.0f));
     GameObject* face = UIObject("Face", &btn->transform());
     RT(face)->Stretch(Vector4(0.0f));
-    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 36, {0, 40}, kGreen);
+    // The level's buses stand with their engines running, so the key starts in its running look.
+    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 36, {0, 40}, kRed);
     (void)lamp;
-    Image* ring = Ring("Ring", &face->transform(), 6, kRed, 1.0f);
-    Text* label = Label("Label", &face->transform(), "Start", 40, TextAnchor::MiddleCenter, kGreen, true);
+    Image* ring = Ring("Ring", &face->transform(), 6, kGreen, 1.0f);
+    Text* label = Label("Label", &face->transform(), "STOP", 40, TextAnchor::MiddleCenter, kRed, true);
     RT(label->gameObject())->Stretch({20, 40, 20, 70});
     // Children of Face in the order the engine animation expects: lamp, ring, label.
     ring->transform()->SetSiblingIndex(1);

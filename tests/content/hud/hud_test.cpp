@@ -278,7 +278,7 @@ TEST_F(DrivingHud, EngineButtonHoldsLampRingAndLabelUnderItsSecondChild) {
     EXPECT_EQ(ring->type, Image::Type::Filled);
     auto* label = face->GetChild(2)->gameObject()->GetComponent<Text>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "Start");
+    EXPECT_EQ(label->text, "STOP") << "the bus stands with its engine running";
 }
 
 TEST_F(DrivingHud, WheelEntriesCarryIconHintLampAndTheirButtonIndex) {
