@@ -700,6 +700,17 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
         return;
     }
 
+    // Backing off whatever holds the bus: reverse gear, a few metres back with the wheels
+    // turned the other way, then forward again.
+    if (now < backUpUntil_) {
+        if (v.currentGear >= 0 && !v.changingGear) {
+            Stand(v);
+            if (now - lastGearPress_ > 1.5 && now >= nextPress_ && Press("GearSystem.Gear")) lastGearPress_ = now;
+            return;
+        }
+        Hold(v, Pedals{v.speed < 6.0f ? 0.5f : 0.0f, 0.0f, -backUpSteer_});
+        return;
+    }
     // The gear lever: back to forward if the bus stands in reverse.
     if (v.currentGear < 0 && !v.changingGear && v.speed < 2.0f) {
         Stand(v);
@@ -731,10 +742,12 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
     // A bus that stands with the gas down for long is stuck against something.
     if (p.gas > 0.3f && v.speed < 1.0f) {
         if (stuckSince_ < 0) stuckSince_ = now;
-        if (now - stuckSince_ > 10.0) {
-            Waiting("the bus to get free (stuck)");
+        if (now - stuckSince_ > 8.0) {
+            Say("stuck: backing off");
+            backUpUntil_ = now + 6.0;
+            backUpSteer_ = p.steer;
             haveRoute_ = false;
-            stuckSince_ = now;
+            stuckSince_ = -1.0;
         }
     } else {
         stuckSince_ = -1.0;

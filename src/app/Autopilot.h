@@ -81,6 +81,8 @@ private:
     bool haveRoute_ = false;
     double stopSince_ = -1.0, lastDoorPress_ = -10.0, lastGearPress_ = -10.0;
     bool atStop_ = false;
+    double backUpUntil_ = -1.0;
+    float backUpSteer_ = 0.0f;
     double stuckSince_ = -1.0, blockedSince_ = -1.0, ignoreTrafficUntil_ = -1.0;
     double nextPlan_ = 0.0;
     double levelStart_ = -1.0;
