@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "content/audio/CueSounds.h"
@@ -162,9 +163,12 @@ Signal Shaker() {
 }
 
 void Finish(Bus& dry, Bus& send, float delay, Signal& left, Signal& right) {
-    for (Signal* s : {&send.l, &send.r}) Echo(*s, delay, 0.35f, 0.35f, true);
-    Mix(dry.l, send.l);
-    Mix(dry.r, send.r);
+    // A tune's buses are tens of megabytes: each send goes as soon as it is in the mix.
+    for (auto [d, s] : {std::pair{&dry.l, &send.l}, {&dry.r, &send.r}}) {
+        Echo(*s, delay, 0.35f, 0.35f, true);
+        Mix(*d, *s);
+        Signal().swap(*s);
+    }
     for (Signal* s : {&dry.l, &dry.r}) LowPass(*s, 9000.0f, true);
     const float peak = std::max(Peak(dry.l), Peak(dry.r));
     for (Signal* s : {&dry.l, &dry.r}) {
@@ -218,6 +222,7 @@ void MenuMusic(Signal& left, Signal& right) {
             send.Add(note, bar * float(startBar) + n.beat * beat, 0.35f);
         }
     }
+    notes = NoteCache();  // every note is placed; free them before the echo's copies
     Finish(dry, send, beat * 0.75f, left, right);
 }
 
@@ -263,6 +268,7 @@ void GameplayMusic(Signal& left, Signal& right) {
                      bar * float(startBar) + n.beat * beat, 0.3f);
         }
     }
+    notes = NoteCache();  // every note is placed; free them before the echo's copies
     Finish(dry, send, beat * 0.75f, left, right);
 }
 

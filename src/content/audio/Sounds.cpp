@@ -42,17 +42,22 @@ const std::vector<std::string_view>& CueClipNames() {
 }
 
 namespace {
+// Kept clips are only played from here on: 16 bits a sample is plenty and halves them.
+engine::ClipRef Packed(engine::ClipRef c) {
+    if (c) c->Pack();
+    return c;
+}
 engine::ClipRef MakeMusic(int which) {
     engine::synth::Signal l, r;
     sound::MakeMusic(which, l, r);
-    return engine::synth::ToStereoClip(l, r, which == 0 ? "MainMenuMusic" : "GamePlayMusic");
+    return engine::synth::ToStereoClip(l, r, which == 0 ? "MainMenuMusic" : "GamePlayMusic", true);
 }
 engine::ClipRef MakeCueClip(std::string_view name) {
     engine::synth::Signal s = sound::MakeCue(name);
     if (s.empty()) return nullptr;
-    return engine::synth::ToClip(std::move(s), std::string(name));
+    return Packed(engine::synth::ToClip(std::move(s), std::string(name)));
 }
-engine::ClipRef MakeEngineLoop() { return engine::synth::ToClip(sound::MakeEngineLoop(), "EngineLoop"); }
+engine::ClipRef MakeEngineLoop() { return Packed(engine::synth::ToClip(sound::MakeEngineLoop(), "EngineLoop")); }
 }  // namespace
 
 engine::ClipRef MusicLoop(int which) {

@@ -14,6 +14,25 @@ float AudioClip::length() const {
     return float(double(frameCount()) / double(frequency));
 }
 
+std::int16_t ToPcm16(float v) {
+    if (!std::isfinite(v)) v = 0.0f;
+    return std::int16_t(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+}
+
+void AudioClip::Pack() {
+    if (samples.empty()) return;
+    pcm.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) pcm[i] = ToPcm16(samples[i]);
+    std::vector<float>().swap(samples);  // give the memory back, not just the size
+}
+
+void AudioClip::Unpack() {
+    if (!samples.empty() || pcm.empty()) return;
+    samples.resize(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) samples[i] = float(pcm[i]) / 32768.0f;
+    std::vector<std::int16_t>().swap(pcm);
+}
+
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -120,6 +139,7 @@ bool DecodeWav(const std::vector<unsigned char>& b, AudioClip& out, std::string&
     std::size_t frames = dataSize / blockAlign;
     out.frequency = int(rate);
     out.channels = channels;
+    out.pcm.clear();
     out.samples.resize(frames * channels);
     for (std::size_t i = 0; i < frames; ++i) {
         const unsigned char* frame = data + i * blockAlign;
@@ -182,7 +202,7 @@ bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error,
     Put32(s, dataBytes);
     const std::size_t n = std::size_t(clip.frameCount()) * clip.channels;
     for (std::size_t i = 0; i < n; ++i) {
-        float v = clip.samples[i];
+        float v = clip.sample(i);
         if (!std::isfinite(v)) v = 0.0f;
         v = std::clamp(v, -1.0f, 1.0f);
         if (asFloat) {
@@ -190,7 +210,7 @@ bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error,
             std::memcpy(&u, &v, 4);
             Put32(s, u);
         } else {
-            Put16(s, std::uint16_t(std::int16_t(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L))));
+            Put16(s, std::uint16_t(ToPcm16(v)));
         }
     }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -208,6 +228,8 @@ bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error,
 
 void Resample(AudioClip& clip, int newFrequency) {
     if (newFrequency <= 0 || clip.frequency <= 0 || newFrequency == clip.frequency || clip.channels <= 0) return;
+    const bool wasPacked = clip.packed();
+    clip.Unpack();
     const int ch = clip.channels;
     const std::size_t inFrames = std::size_t(clip.frameCount());
     if (inFrames == 0) {
@@ -229,6 +251,7 @@ void Resample(AudioClip& clip, int newFrequency) {
     }
     clip.samples = std::move(out);
     clip.frequency = newFrequency;
+    if (wasPacked) clip.Pack();
 }
 
 }  // namespace engine

@@ -1,22 +1,35 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A sound in memory: interleaved float frames in -1..1.
+// A sound in memory: interleaved frames in -1..1. A clip is made or edited as floats in
+// `samples`; Pack() moves them to 16-bit `pcm` (half the memory) for a clip that is only played.
+// Exactly one of the two holds the sound; the readers below work with either.
 struct AudioClip {
     std::string name;
     int frequency = 48000;
     int channels = 1;
-    std::vector<float> samples;  // interleaved, -1..1
+    std::vector<float> samples;      // interleaved, -1..1
+    std::vector<std::int16_t> pcm;   // interleaved, once packed
 
-    int frameCount() const { return channels > 0 ? int(samples.size()) / channels : 0; }
+    std::size_t sampleCount() const { return samples.empty() ? pcm.size() : samples.size(); }
+    float sample(std::size_t i) const { return samples.empty() ? float(pcm[i]) / 32768.0f : samples[i]; }
+    int frameCount() const { return channels > 0 ? int(sampleCount()) / channels : 0; }
     float length() const;  // seconds
+    bool packed() const { return samples.empty() && !pcm.empty(); }
+    void Pack();    // samples -> pcm, rounding to the nearest step
+    void Unpack();  // pcm -> samples, for editing
 };
 
 using ClipRef = std::shared_ptr<AudioClip>;
+
+// -1..1 to a 16-bit sample, rounded; out-of-range values clip and non-numbers become silence.
+std::int16_t ToPcm16(float v);
 
 // Reads a RIFF/WAVE file: PCM 8/16/24/32-bit or IEEE float 32/64-bit, any channel count and rate.
 // With resampleTo > 0 the clip is converted to that rate (linear interpolation).

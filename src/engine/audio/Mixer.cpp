@@ -63,37 +63,58 @@ void Mixer::Mix(float* out, int frames) {
     for (int i = 0, n = frames * channels_; i < n; ++i) out[i] = std::clamp(out[i] * m, -1.0f, 1.0f);
 }
 
-void Mixer::MixVoice(Voice& v, float* out, int frames) {
-    const AudioClip& c = *v.clip;
+namespace {
+
+// One voice into `out`, reading a clip's floats or its 16-bit samples through `at`.
+template <class At>
+void MixFrames(const AudioClip& c, At at, double& pos, bool loop, bool& finished, float gain, double step,
+               float* out, int frames, int outChannels) {
     const int ch = std::max(1, c.channels);
     const int total = c.frameCount();
-    const float* s = c.samples.data();
-    const double step = double(std::max(0.0f, v.pitch)) * c.frequency / rate_;
-    double pos = v.frame;
     for (int i = 0; i < frames; ++i) {
         if (pos >= total) {
-            if (v.loop) {
+            if (loop) {
                 pos = std::fmod(pos, double(total));
             } else {
-                v.finished = true;
+                finished = true;
                 break;
             }
         }
         int i0 = int(pos);
         int i1 = i0 + 1;
-        if (i1 >= total) i1 = v.loop ? 0 : i0;
+        if (i1 >= total) i1 = loop ? 0 : i0;
         float t = float(pos - i0);
-        float l = s[i0 * ch] + (s[i1 * ch] - s[i0 * ch]) * t;
+        float a = at(i0 * ch), l = a + (at(i1 * ch) - a) * t;
         float r = l;
-        if (ch > 1) r = s[i0 * ch + 1] + (s[i1 * ch + 1] - s[i0 * ch + 1]) * t;
-        float* o = out + size_t(i) * size_t(channels_);
-        if (channels_ == 1) {
-            o[0] += 0.5f * (l + r) * v.gain;
+        if (ch > 1) {
+            float b = at(i0 * ch + 1);
+            r = b + (at(i1 * ch + 1) - b) * t;
+        }
+        float* o = out + size_t(i) * size_t(outChannels);
+        if (outChannels == 1) {
+            o[0] += 0.5f * (l + r) * gain;
         } else {
-            o[0] += l * v.gain;
-            o[1] += r * v.gain;
+            o[0] += l * gain;
+            o[1] += r * gain;
         }
         pos += step;
+    }
+}
+
+}  // namespace
+
+void Mixer::MixVoice(Voice& v, float* out, int frames) {
+    const AudioClip& c = *v.clip;
+    const int total = c.frameCount();
+    const double step = double(std::max(0.0f, v.pitch)) * c.frequency / rate_;
+    double pos = v.frame;
+    if (c.packed()) {
+        const std::int16_t* s = c.pcm.data();
+        MixFrames(c, [s](int k) { return float(s[k]) * (1.0f / 32768.0f); }, pos, v.loop, v.finished, v.gain, step,
+                  out, frames, channels_);
+    } else {
+        const float* s = c.samples.data();
+        MixFrames(c, [s](int k) { return s[k]; }, pos, v.loop, v.finished, v.gain, step, out, frames, channels_);
     }
     if (!v.finished && pos >= total && !v.loop) v.finished = true;
     v.frame = v.finished ? double(total) : pos;

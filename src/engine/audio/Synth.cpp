@@ -296,16 +296,19 @@ ClipRef ToClip(Signal s, std::string name) {
     return c;
 }
 
-ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name) {
+ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name, bool packed) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->frequency = kRate;
     c->channels = 2;
     const std::size_t n = std::max(left.size(), right.size());
-    c->samples.resize(n * 2, 0.0f);
-    auto put = [](float x) { return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f; };
-    for (std::size_t i = 0; i < left.size(); ++i) c->samples[2 * i] = put(left[i]);
-    for (std::size_t i = 0; i < right.size(); ++i) c->samples[2 * i + 1] = put(right[i]);
+    auto fill = [&](auto& out, auto put) {
+        out.resize(n * 2, 0);
+        for (std::size_t i = 0; i < left.size(); ++i) out[2 * i] = put(left[i]);
+        for (std::size_t i = 0; i < right.size(); ++i) out[2 * i + 1] = put(right[i]);
+    };
+    if (packed) fill(c->pcm, ToPcm16);
+    else fill(c->samples, [](float x) { return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f; });
     return c;
 }
 

@@ -76,6 +76,7 @@ void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circula
 void MakeSeamless(Signal& s, float seconds);
 
 ClipRef ToClip(Signal s, std::string name);
-ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name);
+// packed: straight to 16-bit samples (AudioClip::Pack) without a float copy in between.
+ClipRef ToStereoClip(const Signal& left, const Signal& right, std::string name, bool packed = false);
 
 }  // namespace engine::synth

@@ -40,15 +40,15 @@ protected:
 void Steps(const engine::AudioClip& c, int channel, float& typical, float& seam) {
     const int n = c.frameCount(), ch = c.channels;
     std::vector<float> steps;
-    for (int i = 1; i < n; ++i) steps.push_back(std::fabs(c.samples[i * ch + channel] - c.samples[(i - 1) * ch + channel]));
+    for (int i = 1; i < n; ++i) steps.push_back(std::fabs(c.sample(i * ch + channel) - c.sample((i - 1) * ch + channel)));
     std::nth_element(steps.begin(), steps.begin() + std::ptrdiff_t(steps.size() * 99 / 100), steps.end());
     typical = steps[steps.size() * 99 / 100];
-    seam = std::fabs(c.samples[channel] - c.samples[(n - 1) * ch + channel]);
+    seam = std::fabs(c.sample(channel) - c.sample((n - 1) * ch + channel));
 }
 
 std::size_t Fingerprint(const engine::AudioClip& c) {
-    std::size_t h = c.samples.size();
-    for (float x : c.samples) h = h * 1000003u ^ std::size_t(std::lround(x * 4096.0f) + 4096);
+    std::size_t h = c.sampleCount();
+    for (std::size_t i = 0; i < c.sampleCount(); ++i) h = h * 1000003u ^ std::size_t(std::lround(c.sample(i) * 4096.0f) + 4096);
     return h;
 }
 
@@ -81,7 +81,8 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
             if (auto it = removedAfter.find(name); it != removedAfter.end()) EXPECT_LE(c->length(), it->second);
             float peak = 0.0f;
             bool finite = true;
-            for (float x : c->samples) {
+            for (std::size_t i = 0; i < c->sampleCount(); ++i) {
+                const float x = c->sample(i);
                 finite = finite && std::isfinite(x);
                 peak = std::max(peak, std::fabs(x));
             }
