@@ -535,6 +535,23 @@ bool Autopilot::PlanCourtesy(GameHandler& gh, VehicleController& v) {
     }
     (void)gh;
     if (keep && final == routeFinal_) return true;
+    if (final && pts.size() >= 2) {
+        // The arrival zone lies in a bay beside the road's end: the last stretch leaves the lane
+        // for the zone's centre.
+        Vector3 dir = Flat(pts.back() - pts[pts.size() - 2]);
+        if (glm::length(dir) > 1e-3f) dir = glm::normalize(dir);
+        float total = PathLength(pts), run = 0.0f;
+        std::vector<Vector3> cut{pts[0]};
+        for (size_t i = 1; i < pts.size(); ++i) {
+            run += glm::length(Flat(pts[i] - pts[i - 1]));
+            if (run > total - 35.0f) break;
+            cut.push_back(pts[i]);
+        }
+        cut.push_back(goal - dir * 16.0f);
+        cut.push_back(goal - dir * 6.0f);
+        cut.push_back(goal + dir * 2.0f);
+        pts = std::move(cut);
+    }
     route_.SetPath(std::move(pts));
     route_.Track(pos);
     routeGoal_ = goal;

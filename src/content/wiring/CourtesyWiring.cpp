@@ -28,12 +28,13 @@ namespace {
 const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
 
 // The ten courtesy levels: stops to serve, seconds, coins, stop picks. A pick may repeat a stop,
-// so picks run above the target; the spare stops are optional. Times allow a careful driver about
-// 32 km/h on average over the longest of many drawn tours, plus half a minute at each stop.
+// so picks run above the target; the spare stops are optional. Times allow a careful driver, who
+// waits at every red light, about 26 km/h on average over the longest of many drawn tours, plus
+// half a minute at each stop.
 const std::vector<CourtesyLevel>& CourtesyLevels() {
     static const std::vector<CourtesyLevel> levels = {
-        {2, 240, 500, 3},  {2, 225, 650, 4},  {3, 315, 800, 5},  {3, 290, 1000, 5},  {4, 390, 1200, 7},
-        {4, 360, 1400, 7}, {5, 460, 1700, 8}, {5, 430, 2000, 8}, {6, 540, 2400, 10}, {6, 500, 3000, 10},
+        {2, 300, 500, 3},  {2, 280, 650, 4},  {3, 395, 800, 5},  {3, 360, 1000, 5},  {4, 490, 1200, 7},
+        {4, 450, 1400, 7}, {5, 575, 1700, 8}, {5, 540, 2000, 8}, {6, 675, 2400, 10}, {6, 625, 3000, 10},
     };
     return levels;
 }

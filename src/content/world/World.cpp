@@ -768,10 +768,12 @@ BuiltWorld BuildCityWorld() {
     // station leaves a gap on the east side.
     {
         float e = kCityHalfExtent + 5.0f + 25.0f, full = kCityHalfExtent * 2 + 110.0f;
-        float piece = (full - 90.0f) * 0.5f;
+        // The gap is centred on the street that leads out to the station.
+        float gz = w.net.nodes[size_t(CityFinalNode(w.net))].position.z, lo = -full * 0.5f, hi = full * 0.5f;
+        float below = (gz - 45.0f) - lo, above = hi - (gz + 45.0f);
         const struct { Vector3 c; float yaw, length; } zones[] = {
             {{0, 0, -e}, 90.0f, full},  {{0, 0, e}, 270.0f, full}, {{-e, 0, 0}, 180.0f, full},
-            {{e, 0, -45.0f - piece * 0.5f}, 0.0f, piece}, {{e, 0, 45.0f + piece * 0.5f}, 0.0f, piece}};
+            {{e, 0, lo + below * 0.5f}, 0.0f, below}, {{e, 0, hi - above * 0.5f}, 0.0f, above}};
         int k = 0;
         for (auto& z : zones) {
             Socket& s = w.Add("reset_" + std::to_string(k++), "reset", z.c, z.yaw, 5.0f);
