@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LensFlare.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "support/SceneFixture.h"
@@ -294,6 +295,19 @@ TEST_F(RoadProps, SignTextIsPaintedUprightInTheForegroundColour) {
         for (int x = 0; x < seven->width; ++x)
             if (seven->GetPixel(x, y).r > 0.9f) (y >= seven->height / 2 ? top : bottom)++;
     EXPECT_GT(top, bottom);
+}
+
+TEST_F(RoadProps, BoardWithSmallerGlyphsKeepsItsSizeOnASmallerTexture) {
+    const Color bg = Color::FromHex(0x1f6e43), fg = Color::white();
+    auto face = [](GameObject* board) { return FindDeep(board, "Face")->GetComponent<MeshRenderer>(); };
+    GameObject* full = road::TextBoard("Full", nullptr, "Sharjah  3.7 KM", 1.0f, bg, fg, {});
+    GameObject* half = road::TextBoard("Half", nullptr, "Sharjah  3.7 KM", 1.0f, bg, fg, {}, Vector3(0.0f), 0.0f, true, 32);
+    const Bounds a = face(full)->mesh->bounds(), b = face(half)->mesh->bounds();
+    EXPECT_NEAR(b.extents().x, a.extents().x, 0.05f * a.extents().x);
+    EXPECT_FLOAT_EQ(b.extents().y, a.extents().y);
+    auto texA = face(full)->material()->mainTexture, texB = face(half)->material()->mainTexture;
+    EXPECT_EQ(texB->height * 2, texA->height);
+    EXPECT_LE(std::size_t(texB->width) * 2, std::size_t(texA->width) + 2);
 }
 
 }  // namespace

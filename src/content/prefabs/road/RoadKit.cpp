@@ -124,8 +124,8 @@ std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color 
 }
 
 GameObject* TextBoard(const std::string& name, Transform* parent, const std::string& text, float height, Color bg,
-                      Color fg, Vector3 localPos, Vector3 euler, float maxWidth, bool backing) {
-    auto tex = TextTexture(text, bg, fg);
+                      Color fg, Vector3 localPos, Vector3 euler, float maxWidth, bool backing, int pixels) {
+    auto tex = TextTexture(text, bg, fg, pixels, pixels / 4);
     float width = height * float(tex->width) / float(tex->height);
     if (maxWidth > 0 && width > maxWidth) width = maxWidth;
     GameObject* board = Empty(name, parent, localPos, euler);

@@ -35,11 +35,12 @@ std::shared_ptr<engine::Mesh> QuadMesh(float w, float h);
 std::shared_ptr<engine::Texture2D> TextTexture(const std::string& text, engine::Color bg, engine::Color fg,
                                                int pixels = 64, int pad = 16);
 // A board `height` metres tall (width follows the text) facing -Z with the text on it; a box
-// backing of colour bg behind it. maxWidth > 0 squeezes long texts into that width.
+// backing of colour bg behind it. maxWidth > 0 squeezes long texts into that width. pixels is
+// the glyph height in the texture (boards only read in passing can do with fewer).
 engine::GameObject* TextBoard(const std::string& name, engine::Transform* parent, const std::string& text,
                               float height, engine::Color bg, engine::Color fg, engine::Vector3 localPos,
                               engine::Vector3 euler = engine::Vector3(0.0f), float maxWidth = 0.0f,
-                              bool backing = true);
+                              bool backing = true, int pixels = 64);
 // A white bus pictogram on blue.
 std::shared_ptr<engine::Texture2D> BusIconTexture();
 
