@@ -162,7 +162,7 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
             if (s.name.size() > 2 && s.name.compare(s.name.size() - 2, 2, "_A") == 0)
                 MakeAccidentWarning(parent, p)->name = "AccidentWarning_" + s.name;
         }
-        // Near the cities traffic comes back to full (a scenery switch with nothing to show).
+        // Near the cities traffic comes back to full, and a hamlet comes into view.
         else if (k == "densityHigh") made = MakeSceneSwitchZone(parent, p);
         // A gate booth on the way into each station.
         else if (k == "stationArrival") {

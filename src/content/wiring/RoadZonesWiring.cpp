@@ -197,11 +197,11 @@ void WireSmallZones(const LevelParts& parts) {
     for (GameObject* z : AllNamed("AccidentPopUp")) z->AddComponent<AccidentPopUp>();
     for (GameObject* w : Props("AccidentWarning")) AddFlares(w);
     // Highway announcements warn of the police checkpoint further on.
-    for (GameObject* z : AllNamed("Annoucment")) z->AddComponent<Annoucment>()->sound = SoundType::PoliceCheckpost;
+    for (GameObject* z : Props("Annoucment")) z->AddComponent<Annoucment>()->sound = SoundType::PoliceCheckpost;
     // The signs at the ends of the highways point straight on.
     for (GameObject* z : AllNamed("GiveDirection")) z->AddComponent<GiveDirection>()->Forward = true;
-    for (GameObject* z : AllNamed("DecreaseTraffic")) z->AddComponent<DecreaseTraffic>();
-    for (GameObject* z : AllNamed("ActiveScene")) z->AddComponent<ActiveScene>()->scene = FindDeep(z, "scene");
+    for (GameObject* z : Props("DecreaseTraffic")) z->AddComponent<DecreaseTraffic>();
+    for (GameObject* z : Props("ActiveScene")) z->AddComponent<ActiveScene>()->scene = FindDeep(z, "scene");
     for (GameObject* z : AllNamed("DeactiveScene")) z->AddComponent<DeactiveScene>()->Scene = FindDeep(z, "Scene");
     // In a career, refuelling counts as an activity: each pump lane is an activity area.
     if (!parts.courtesy)
@@ -212,7 +212,7 @@ void WireSmallZones(const LevelParts& parts) {
     for (GameObject* z : AllNamed("ActivityArea")) z->AddComponent<ActivityArea>();
 
     GameHandler* gh = parts.handler ? parts.handler->GetComponent<GameHandler>() : nullptr;
-    for (GameObject* z : AllNamed("ActivateLeaves")) {
+    for (GameObject* z : Props("ActivateLeaves")) {
         z->AddComponent<ActivateLeaves>();
         if (gh && !gh->Leaves) gh->Leaves = FindDeep(z, "Leaves");
     }

@@ -14,6 +14,7 @@
 #include "game/road/ActiveFuelStation.h"
 #include "game/road/FuelStationSystem.h"
 #include "game/road/OverspeedingFine.h"
+#include "game/road/RoadZones.h"
 #include "game/road/StartCheckingSppedLimit.h"
 #include "game/road/TrafficLightStatus.h"
 #include "game/road/VehcileInspectionCheckList.h"
@@ -121,3 +122,30 @@ TEST_F(RoadRulesScene, CrossingApproachesOfAJunctionTakeTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountPrefixed(GameObject* g, const std::string& stem) {
+    int n = g->name.rfind(stem + "_", 0) == 0 ? 1 : 0;
+    for (Transform* ch : g->transform().children()) n += CountPrefixed(ch->gameObject(), stem);
+    return n;
+}
+
+template <class T> void ExpectEveryZoneWired(const std::string& stem) {
+    int placed = 0;
+    for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects()) placed += CountPrefixed(r, stem);
+    EXPECT_GT(placed, 0) << stem;
+    int wired = 0;
+    for (T* c : FindObjectsOfType<T>(true)) wired += c->gameObject()->name.rfind(stem + "_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(wired, placed) << stem << " zones placed at world sockets carry the socket's name and still get their component";
+}
+
+}  // namespace
+
+TEST_F(RoadRulesScene, ZonesPlacedAtSocketsGetTheirComponents) {
+    Load("CarrerMode");
+    ExpectEveryZoneWired<busway::Annoucment>("Annoucment");
+    ExpectEveryZoneWired<busway::DecreaseTraffic>("DecreaseTraffic");
+    ExpectEveryZoneWired<busway::ActiveScene>("ActiveScene");
+    ExpectEveryZoneWired<busway::ActivateLeaves>("ActivateLeaves");
+}
