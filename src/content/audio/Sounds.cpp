@@ -88,23 +88,23 @@ engine::ClipRef EngineLoop() {
 
 void WarmSoundCache() {
     // The clips are independent and take 0.4 s of one core together, half of it the two tunes:
-    // made side by side, the tunes are all a start-up waits for. The tunes share one thread, as
-    // each needs tens of megabytes of mixing buses while it is made.
+    // made side by side, the tunes are all a start-up waits for. Each tune gets its own thread
+    // (a start waits for one tune, not two in a row) at the price of its mixing buses, some
+    // 25 MB, being alive at the same time as the other's.
     std::vector<std::function<void()>> jobs;
     Cache& c = Store();
     {
         std::lock_guard lock(c.mutex);
-        jobs.push_back([&c] {
-            for (int which : {0, 1}) {
+        for (int which : {0, 1})
+            jobs.push_back([&c, which] {
                 {
                     std::lock_guard l(c.mutex);
-                    if (c.music[which]) continue;
+                    if (c.music[which]) return;
                 }
                 auto clip = MakeMusic(which);
                 std::lock_guard l(c.mutex);
                 if (!c.music[which]) c.music[which] = clip;
-            }
-        });
+            });
         if (!c.engine)
             jobs.push_back([&c] {
                 auto clip = MakeEngineLoop();
