@@ -199,7 +199,7 @@ TEST_F(DrivingHud, EveryAuthoredObjectExistsWithItsComponentAndStartingState) {
         GameObject* go = Get(canvas, e.key);
         ASSERT_NE(go, nullptr);
         // A member's object is found by its name alone.
-        if (std::string(e.key).find('/') == std::string::npos) EXPECT_EQ(names[e.key], 1);
+        if (std::string(e.key).find('/') == std::string::npos) { EXPECT_EQ(names[e.key], 1); }
         EXPECT_EQ(go->activeSelf(), e.shown);
         switch (e.has) {
             case Has::Object: break;
