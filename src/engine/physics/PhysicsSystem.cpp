@@ -184,6 +184,7 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
     }
     in.mode = c->isTrigger() ? Collider::Internal::Mode::Ghost : Collider::Internal::Mode::Static;
     in.body = nullptr;
+    in.placedStamp = 0;
     BuildShape(c, t->lossyScale());
     in.placedPos = t->position();
     in.placedRot = t->rotation();
@@ -374,6 +375,10 @@ void PhysicsSystem::Impl::PushTransforms() {
         auto& in = *c->internal_;
         if (!in.object) continue;
         Transform* t = c->transform();
+        // Most colliders are fixed: nothing on their chain changed, so neither did their pose.
+        std::uint64_t stamp = t->chainStamp();
+        if (stamp == in.placedStamp) continue;
+        in.placedStamp = stamp;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (SamePose(p, in.placedPos, q, in.placedRot)) continue;
@@ -431,6 +436,7 @@ void PhysicsSystem::Impl::Triggers() {
 
     for (Collider* t : ghosts) {
         auto* ghost = static_cast<btGhostObject*>(t->internal_->object.get());
+        if (ghost->getNumOverlappingObjects() == 0) continue;  // most zones, most steps
         Rigidbody* trb = t->attachedRigidbody();
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
             btCollisionObject* o = ghost->getOverlappingObject(i);
