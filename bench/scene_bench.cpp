@@ -115,6 +115,7 @@ void BM_CareerFixedStepNoTraffic(benchmark::State& state) {
     Engine::Get().ResetAll("Done");
     Platform::Shutdown();
 }
-BENCHMARK(BM_CareerFixedStepNoTraffic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A fixed count of steps, so instruction counts compare between builds.
+BENCHMARK(BM_CareerFixedStepNoTraffic)->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -48,6 +48,9 @@ Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
 PhysicsSystem::Impl::Impl() {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    // Bounds are worked out again only for active objects: fixed colliders are put to rest
+    // when added, and the step updates theirs itself when one is moved.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -207,6 +210,8 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
         // A fixed zone only ever reports moving things: never pair it with the static world or other
         // fixed zones, or every step tests it against the road meshes it lies on. A trigger that
         // rides on a body still meets the zones.
+        // Zones stay active: put to rest they changed the order in which Bullet finds its pairs,
+        // and with it the last digits of the simulation.
         if (c->attachedRigidbody())
             world.addCollisionObject(in.object.get(), btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::AllFilter);
         else
@@ -214,6 +219,7 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger);
         ghosts.push_back(c);
     } else {
+        in.object->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own static bodies
         world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
