@@ -75,7 +75,7 @@ void FuelStationSystem::AddChosenFuel() {
 void FuelStationSystem::BuyFuelWithCoin() {
     if (price > float(SaveData::Instance->UserCoins)) return;
     AddChosenFuel();
-    SaveData::Instance->UserCoins -= int(std::floor(price));
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)std::floor(price));
     SaveLoadManager::SaveGame();
     ClosePanelWithCue();
     if (auto* gh = GameHandler::Instance.get(); gh && gh->activityArea)
@@ -98,7 +98,7 @@ void FuelStationSystem::BuyFuelWithVideo() {
 void FuelStationSystem::BuyFuel() {
     if (SaveData::Instance->UserCoins < kFullTankPrice) return;
     if (auto* v = road::PlayerVehicle()) v->fuelTank = 100.0f;
-    SaveData::Instance->UserCoins -= kFullTankPrice;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)kFullTankPrice);
     SaveLoadManager::SaveGame();
 }
 
