@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/level/CinematicCamera.h"
 #include "game/level/Door.h"
 #include "game/level/GearSystem.h"
@@ -70,6 +71,11 @@ void WireIntroCamera(GameObject* cutScene) {
 }
 
 void WireBus(GameObject* bus, int index) {
+    // A level's bus stands parked with its engine off: the bus check starts it.
+    if (auto* vc = bus->GetComponent<VehicleController>()) {
+        vc->engineRunning = false;
+        vc->canControl = false;
+    }
     auto* ctl = bus->AddComponent<busway::myController>();
     auto anim = [&](const char* n) -> Animator* {
         GameObject* g = FindDeep(bus, n);
