@@ -106,8 +106,9 @@ void WireMainMenu() {
     engine::Ref<MainMenuManager> m(menu);
     engine::Ref<BackSystem> b(back);
     engine::Ref<ProfileManager> p(profile);
-    auto on = [&](const std::string& op, void (MainMenuManager::*fn)()) {
-        Bind(canvas, "MainMenuManager." + op, [m, fn] {
+    // Operations the game calls itself, or that no control of this menu carries yet, are optional.
+    auto on = [&](const std::string& op, void (MainMenuManager::*fn)(), bool optional = false) {
+        (optional ? BindIfPresent : Bind)(canvas, "MainMenuManager." + op, [m, fn] {
             if (m) (m.get()->*fn)();
         });
     };
@@ -118,7 +119,7 @@ void WireMainMenu() {
     on("OpenCarrerMap", &MainMenuManager::OpenCarrerMap);
     on("OpenCourtesyMode", &MainMenuManager::OpenCourtesyMode);
     on("OpenSettings", &MainMenuManager::OpenSettings);
-    on("CloseSettings", &MainMenuManager::CloseSettings);
+    on("CloseSettings", &MainMenuManager::CloseSettings, true);
     on("ExitGame", &MainMenuManager::ExitGame);
     on("CloseExit", &MainMenuManager::CloseExit);
     on("Exit", &MainMenuManager::Exit);
@@ -130,7 +131,7 @@ void WireMainMenu() {
     on("Music", &MainMenuManager::Music);
     on("CloseNotEnoughCoin", &MainMenuManager::CloseNotEnoughCoin);
     on("FreeCoins", &MainMenuManager::FreeCoins);
-    on("ButtonPressed", &MainMenuManager::ButtonPressed);
+    on("ButtonPressed", &MainMenuManager::ButtonPressed, true);
     for (const char* what : {"Control", "Quality"}) {
         std::string arg = what;
         Bind(canvas, "MainMenuManager.Pre(" + arg + ")", [m, arg] {

@@ -26,6 +26,33 @@ void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObj
     for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
 }
 
+#define BUSWAY_SLOT(m, ...) Slot(#m, &GameHandler::m __VA_OPT__(,) __VA_ARGS__)
+// The level controller's HUD members, each filled from the object of its own name.
+const std::vector<RefSlot<GameHandler>>& HudRefs() {
+    static const std::vector<RefSlot<GameHandler>> table = {
+        BUSWAY_SLOT(GameplayPanel), BUSWAY_SLOT(WheelInput), BUSWAY_SLOT(EngineBtn), BUSWAY_SLOT(InstructionPanel),
+        BUSWAY_SLOT(InstructionText), BUSWAY_SLOT(Singal), BUSWAY_SLOT(PassengerListPanel),
+        BUSWAY_SLOT(wheelAnim, "WheelInput"), BUSWAY_SLOT(PassengerInfoAnim, "PassengerInfo"),
+        BUSWAY_SLOT(CLusterControl), BUSWAY_SLOT(ClusterControlGreenIcon), BUSWAY_SLOT(CLustrolCOntrolSpeedText),
+        BUSWAY_SLOT(GasBtn), BUSWAY_SLOT(BreakBtn), BUSWAY_SLOT(FuelArea), BUSWAY_SLOT(EngineArea),
+        BUSWAY_SLOT(FuelAmmount), BUSWAY_SLOT(LevelPassPanel), BUSWAY_SLOT(PausePanel), BUSWAY_SLOT(FuelStationPanel),
+        BUSWAY_SLOT(FuelEndPanel), BUSWAY_SLOT(LoadingScrenPanel), BUSWAY_SLOT(LevelFailedPanel),
+        BUSWAY_SLOT(ActivityPanel), BUSWAY_SLOT(speedLimitUi), BUSWAY_SLOT(SpeedLimitTxt), BUSWAY_SLOT(SteerControlImg),
+        BUSWAY_SLOT(ButtonControlImg), BUSWAY_SLOT(TiltControlImg), BUSWAY_SLOT(LeftIndicatorUi),
+        BUSWAY_SLOT(RightIndicatorUi), BUSWAY_SLOT(LevelRewardTxt), BUSWAY_SLOT(LevelTimeTxt),
+        BUSWAY_SLOT(TotalLevelBonusTxt), BUSWAY_SLOT(Gear), BUSWAY_SLOT(BusCheckPanel), BUSWAY_SLOT(RoutePanel),
+        BUSWAY_SLOT(signalTime), BUSWAY_SLOT(SteerControlGp), BUSWAY_SLOT(ArrowControlGp), BUSWAY_SLOT(TiltControlGp),
+        BUSWAY_SLOT(camChangeBtn),
+    };
+    return table;
+}
+// The signal indicator's three lamps, under "Singal".
+const std::vector<RefSlot<GameHandler>>& SignalLampRefs() {
+    static const std::vector<RefSlot<GameHandler>> table = {BUSWAY_SLOT(Red), BUSWAY_SLOT(Green), BUSWAY_SLOT(Yellow)};
+    return table;
+}
+#undef BUSWAY_SLOT
+
 }  // namespace
 
 void WireLevel(const LevelParts& parts) {
@@ -47,58 +74,14 @@ void WireLevel(const LevelParts& parts) {
             break;
         }
 
-    auto obj = [hud](const char* n) { return engine::Ref<GameObject>(FindDeep(hud, n)); };
-    gh->GameplayPanel = obj("GameplayPanel");
-    gh->WheelInput = obj("WheelInput");
-    gh->EngineBtn = obj("EngineBtn");
-    gh->InstructionPanel = obj("InstructionPanel");
-    gh->InstructionText = Part<engine::Text>(hud, "InstructionText");
-    gh->Singal = obj("Singal");
-    gh->Red = FindDeep(gh->Singal.get(), "Red");
-    gh->Green = FindDeep(gh->Singal.get(), "Green");
-    gh->Yellow = FindDeep(gh->Singal.get(), "Yellow");
-    gh->PassengerListPanel = obj("PassengerListPanel");
-    gh->wheelAnim = Part<engine::Animator>(hud, "WheelInput");
-    gh->PassengerInfoAnim = Part<engine::Animator>(hud, "PassengerInfo");
-    gh->CLusterControl = obj("CLusterControl");
-    gh->ClusterControlGreenIcon = obj("ClusterControlGreenIcon");
-    gh->CLustrolCOntrolSpeedText = Part<engine::Text>(hud, "CLustrolCOntrolSpeedText");
+    WireRefs("GameHandler", *gh, hud, HudRefs());
+    WireRefs("GameHandler", *gh, gh->Singal.get(), SignalLampRefs());
     gh->ClusterControlBtns.clear();
     for (int i = 0;; ++i) {
         GameObject* b = FindDeep(hud, "ClusterControlBtns" + std::to_string(i));
         if (!b) break;
         gh->ClusterControlBtns.push_back(b);
     }
-    gh->GasBtn = Part<engine::VehiclePedal>(hud, "GasBtn");
-    gh->BreakBtn = Part<engine::VehiclePedal>(hud, "BreakBtn");
-    gh->FuelArea = obj("FuelArea");
-    gh->EngineArea = obj("EngineArea");
-    gh->FuelAmmount = Part<engine::Text>(hud, "FuelAmmount");
-    gh->LevelPassPanel = obj("LevelPassPanel");
-    gh->PausePanel = obj("PausePanel");
-    gh->FuelStationPanel = obj("FuelStationPanel");
-    gh->FuelEndPanel = obj("FuelEndPanel");
-    gh->LoadingScrenPanel = obj("LoadingScrenPanel");
-    gh->LevelFailedPanel = obj("LevelFailedPanel");
-    gh->ActivityPanel = obj("ActivityPanel");
-    gh->speedLimitUi = obj("speedLimitUi");
-    gh->SpeedLimitTxt = Part<engine::Text>(hud, "SpeedLimitTxt");
-    gh->SteerControlImg = Part<engine::Image>(hud, "SteerControlImg");
-    gh->ButtonControlImg = Part<engine::Image>(hud, "ButtonControlImg");
-    gh->TiltControlImg = Part<engine::Image>(hud, "TiltControlImg");
-    gh->LeftIndicatorUi = Part<engine::Image>(hud, "LeftIndicatorUi");
-    gh->RightIndicatorUi = Part<engine::Image>(hud, "RightIndicatorUi");
-    gh->LevelRewardTxt = Part<engine::Text>(hud, "LevelRewardTxt");
-    gh->LevelTimeTxt = Part<engine::Text>(hud, "LevelTimeTxt");
-    gh->TotalLevelBonusTxt = Part<engine::Text>(hud, "TotalLevelBonusTxt");
-    gh->Gear = Part<engine::DashboardGearButton>(hud, "Gear");
-    gh->BusCheckPanel = obj("BusCheckPanel");
-    gh->RoutePanel = obj("RoutePanel");
-    gh->signalTime = Part<engine::Text>(hud, "signalTime");
-    gh->SteerControlGp = obj("SteerControlGp");
-    gh->ArrowControlGp = obj("ArrowControlGp");
-    gh->TiltControlGp = obj("TiltControlGp");
-    gh->camChangeBtn = obj("camChangeBtn");
     if (!gh->Leaves) gh->Leaves = engine::GameObject::Find("Leaves");
 
     engine::Ref<GameHandler> g(gh);
@@ -114,7 +97,6 @@ void WireLevel(const LevelParts& parts) {
     static const Op ops[] = {
         {"GameHandler.StartEngine", &GameHandler::StartEngine},
         {"GameHandler.Door", &GameHandler::Door},
-        {"GameHandler.AutomaticDoorClose", &GameHandler::AutomaticDoorClose},
         {"GameHandler.ClosePassengerList", &GameHandler::ClosePassengerList},
         {"GameHandler.Horn", &GameHandler::Horn},
         {"GameHandler.Horn2", &GameHandler::Horn2},
@@ -132,6 +114,7 @@ void WireLevel(const LevelParts& parts) {
         {"GameHandler.Restart", &GameHandler::Restart},
     };
     for (const Op& op : ops) Bind(hud, op.name, call(op.m));
+    BindIfPresent(hud, "GameHandler.AutomaticDoorClose", call(&GameHandler::AutomaticDoorClose));  // no HUD button yet
     for (const char* side : {"Left", "Right"})
         Bind(hud, std::string("GameHandler.Indicator(") + side + ")", [g, s = std::string(side)] {
             if (g) g->Indicator(s);
