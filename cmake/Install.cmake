@@ -25,6 +25,7 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   file(CREATE_LINK ${BUSWAY_FONT_DIR}/${font} ${stage}/fonts/${font} SYMBOLIC)
 endforeach()
 
+configure_file(data/icons/busway-64.png ${stage}/icon.png COPYONLY)  # the window's own icon
 configure_file(data/busway.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${BUSWAY_APP_ID}.metainfo.xml @ONLY)
 configure_file(data/busway.6.in ${CMAKE_BINARY_DIR}/data/busway.6 @ONLY)
 
