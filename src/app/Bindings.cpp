@@ -1,5 +1,6 @@
 #include "app/Bindings.h"
 #include "app/ServicesQueries.h"
+#include "app/TrafficQueries.h"
 #include "app/PlaceQueries.h"
 
 #include <cstdio>
@@ -174,6 +175,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
     host.RegisterQuery("save.", SaveQuery);
     RegisterServicesQueries(host);
     RegisterPlaceQueries(host);
+    RegisterTrafficQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");
