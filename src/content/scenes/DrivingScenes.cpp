@@ -301,6 +301,7 @@ void BuildCourtesy() {
     cam->farClipPlane = 600;
     cam->depth = -1;
     cam->targetTexture = HudMiniMapTexture(hud);
+    cam->updateInterval = 0.1f;  // ten pictures a second are plenty for a map
     Wire({handler, hud, mainCam, buses, true});
 }
 
