@@ -212,7 +212,7 @@ void BuildCareer() {
     PlaceProps(w, &props->transform());
 
     GameObject* stations = Empty("Station", &handler->transform());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCareerStationCount; ++i) {
         GameObject* st = Empty(std::string("Station") + std::to_string(i), &stations->transform());
         const Socket* start = nullptr;
         const Socket* arrival = nullptr;
@@ -241,12 +241,10 @@ void BuildCareer() {
 
     // One route instruction per route id: a guide line over the road from start to destination.
     GameObject* instructions = Empty("PathInstruction", &handler->transform());
-    static const int order[12][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 0}, {0, 2}, {2, 1}, {3, 2}, {3, 1}, {3, 0}, {0, 3}, {1, 3}, {2, 3}};
-    for (auto& r : order) {
-        std::string id = std::string(kStationNames[r[0]]) + kStationNames[r[1]];
-        GameObject* ins = Empty(id, &instructions->transform());
+    for (const CareerRoute& r : kCareerRoutes) {
+        GameObject* ins = Empty(CareerRouteId(r), &instructions->transform());
         auto* line = ins->AddComponent<LineRenderer>();
-        std::vector<Vector3> pts = CareerRoutePath(r[0], r[1]);
+        std::vector<Vector3> pts = CareerRoutePath(r.from, r.to);
         for (auto& p : pts) p.y += 0.15f;
         line->SetPositions(pts);
         line->SetWidth(1.2f);
