@@ -26,32 +26,32 @@ void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObj
     for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
 }
 
-#define BUSWAY_SLOT(m, ...) Slot(#m, &GameHandler::m __VA_OPT__(,) __VA_ARGS__)
 // The level controller's HUD members, each filled from the object of its own name.
-const std::vector<RefSlot<GameHandler>>& HudRefs() {
-    static const std::vector<RefSlot<GameHandler>> table = {
-        BUSWAY_SLOT(GameplayPanel), BUSWAY_SLOT(WheelInput), BUSWAY_SLOT(EngineBtn), BUSWAY_SLOT(InstructionPanel),
-        BUSWAY_SLOT(InstructionText), BUSWAY_SLOT(Singal), BUSWAY_SLOT(PassengerListPanel),
-        BUSWAY_SLOT(wheelAnim, "WheelInput"), BUSWAY_SLOT(PassengerInfoAnim, "PassengerInfo"),
-        BUSWAY_SLOT(CLusterControl), BUSWAY_SLOT(ClusterControlGreenIcon), BUSWAY_SLOT(CLustrolCOntrolSpeedText),
-        BUSWAY_SLOT(GasBtn), BUSWAY_SLOT(BreakBtn), BUSWAY_SLOT(FuelArea), BUSWAY_SLOT(EngineArea),
-        BUSWAY_SLOT(FuelAmmount), BUSWAY_SLOT(LevelPassPanel), BUSWAY_SLOT(PausePanel), BUSWAY_SLOT(FuelStationPanel),
-        BUSWAY_SLOT(FuelEndPanel), BUSWAY_SLOT(LoadingScrenPanel), BUSWAY_SLOT(LevelFailedPanel),
-        BUSWAY_SLOT(ActivityPanel), BUSWAY_SLOT(speedLimitUi), BUSWAY_SLOT(SpeedLimitTxt), BUSWAY_SLOT(SteerControlImg),
-        BUSWAY_SLOT(ButtonControlImg), BUSWAY_SLOT(TiltControlImg), BUSWAY_SLOT(LeftIndicatorUi),
-        BUSWAY_SLOT(RightIndicatorUi), BUSWAY_SLOT(LevelRewardTxt), BUSWAY_SLOT(LevelTimeTxt),
-        BUSWAY_SLOT(TotalLevelBonusTxt), BUSWAY_SLOT(Gear), BUSWAY_SLOT(BusCheckPanel), BUSWAY_SLOT(RoutePanel),
-        BUSWAY_SLOT(signalTime), BUSWAY_SLOT(SteerControlGp), BUSWAY_SLOT(ArrowControlGp), BUSWAY_SLOT(TiltControlGp),
-        BUSWAY_SLOT(camChangeBtn),
+const RefTable<GameHandler>& HudRefs() {
+    using Wired = GameHandler;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(GameplayPanel), BUSWAY_REF(WheelInput), BUSWAY_REF(EngineBtn), BUSWAY_REF(InstructionPanel),
+        BUSWAY_REF(InstructionText), BUSWAY_REF(Singal), BUSWAY_REF(PassengerListPanel),
+        BUSWAY_REF(wheelAnim, "WheelInput"), BUSWAY_REF(PassengerInfoAnim, "PassengerInfo"),
+        BUSWAY_REF(CLusterControl), BUSWAY_REF(ClusterControlGreenIcon), BUSWAY_REF(CLustrolCOntrolSpeedText),
+        BUSWAY_REF(GasBtn), BUSWAY_REF(BreakBtn), BUSWAY_REF(FuelArea), BUSWAY_REF(EngineArea),
+        BUSWAY_REF(FuelAmmount), BUSWAY_REF(LevelPassPanel), BUSWAY_REF(PausePanel), BUSWAY_REF(FuelStationPanel),
+        BUSWAY_REF(FuelEndPanel), BUSWAY_REF(LoadingScrenPanel), BUSWAY_REF(LevelFailedPanel),
+        BUSWAY_REF(ActivityPanel), BUSWAY_REF(speedLimitUi), BUSWAY_REF(SpeedLimitTxt), BUSWAY_REF(SteerControlImg),
+        BUSWAY_REF(ButtonControlImg), BUSWAY_REF(TiltControlImg), BUSWAY_REF(LeftIndicatorUi),
+        BUSWAY_REF(RightIndicatorUi), BUSWAY_REF(LevelRewardTxt), BUSWAY_REF(LevelTimeTxt),
+        BUSWAY_REF(TotalLevelBonusTxt), BUSWAY_REF(Gear), BUSWAY_REF(BusCheckPanel), BUSWAY_REF(RoutePanel),
+        BUSWAY_REF(signalTime), BUSWAY_REF(SteerControlGp), BUSWAY_REF(ArrowControlGp), BUSWAY_REF(TiltControlGp),
+        BUSWAY_REF(camChangeBtn),
     };
     return table;
 }
 // The signal indicator's three lamps, under "Singal".
-const std::vector<RefSlot<GameHandler>>& SignalLampRefs() {
-    static const std::vector<RefSlot<GameHandler>> table = {BUSWAY_SLOT(Red), BUSWAY_SLOT(Green), BUSWAY_SLOT(Yellow)};
+const RefTable<GameHandler>& SignalLampRefs() {
+    using Wired = GameHandler;
+    static const RefTable<Wired> table = {BUSWAY_REF(Red), BUSWAY_REF(Green), BUSWAY_REF(Yellow)};
     return table;
 }
-#undef BUSWAY_SLOT
 
 }  // namespace
 

@@ -68,6 +68,11 @@ template <class C, class M> RefSlot<C> OptionalSlot(const char* member, M C::*m,
     return Slot(member, m, std::move(name), true);
 }
 
+template <class C> using RefTable = std::vector<RefSlot<C>>;
+// A slot for member m of the class that `Wired` names where it is used, filled from the object
+// of m's own name (or of the name given after it).
+#define BUSWAY_REF(m, ...) ::busway::content::Slot(#m, &Wired::m __VA_OPT__(, ) __VA_ARGS__)
+
 // Fills c's members from the first objects of the slots' names at or below root, and logs every
 // required one it could not fill. Returns the number of misses.
 template <class C>
