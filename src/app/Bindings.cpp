@@ -1,5 +1,6 @@
 #include "app/Bindings.h"
 #include "app/ServicesQueries.h"
+#include "app/TrafficQueries.h"
 #include "app/PlaceQueries.h"
 
 #include <cstdio>
@@ -184,6 +185,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
     });
     RegisterServicesQueries(host);
     RegisterPlaceQueries(host);
+    RegisterTrafficQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");

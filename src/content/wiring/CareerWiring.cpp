@@ -41,7 +41,7 @@ void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObj
 }
 
 void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCareerStationCount; ++i) {
         GameObject* st = FindDeep(stations, "Station" + std::to_string(i));
         StationsData d;
         d.stationName = kStationDisplayNames[i];
@@ -170,12 +170,11 @@ void WireCareer(const LevelParts& parts) {
     setUp->PathInstruction = Children(instructions);
     // Each instruction draws its line over the road; boards along the kerb and the mini-map show the way too.
     for (auto& ins : setUp->PathInstruction)
-        for (int a = 0; a < 4; ++a)
-            for (int b = 0; b < 4; ++b)
-                if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) {
-                    AddRouteGuides(ins, a, b);
-                    AddRouteRefuelling(ins, a, b);
-                }
+        for (const CareerRoute& r : kCareerRoutes)
+            if (ins->name == CareerRouteId(r)) {
+                AddRouteGuides(ins, r.from, r.to);
+                AddRouteRefuelling(ins, r.from, r.to);
+            }
     AddRouteMapCamera(parts.canvas);
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
@@ -209,7 +208,6 @@ void WireCareerMenu() {
 
     engine::Ref<CarrerModeManager> ref(cm);
     // The trip card previews a trip from the chosen station: Dubai's to Sharjah, the others' to Dubai.
-    static const int previewDestination[4] = {2, 0, 0, 0};
     engine::Ref<engine::Text> to = Part<engine::Text>(map, "Station2");
     const std::vector<std::string> names = uae.StationNames;
     for (int i = 0; i < int(names.size()); ++i)
@@ -218,7 +216,7 @@ void WireCareerMenu() {
             bool first = !ref->station1Selected;
             ref->SelectStation(i);
             if (first && ref->station1Selected) {
-                ref->sat2 = previewDestination[i % 4];
+                ref->sat2 = i == 0 ? 2 : 0;
                 ref->MakeLine(ref->sat1, ref->sat2);
                 if (to && size_t(ref->sat2) < names.size()) to->text = names[size_t(ref->sat2)];
             }
