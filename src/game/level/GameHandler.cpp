@@ -211,7 +211,7 @@ void GameHandler::LevelPassed() {
     std::string reward = std::to_string(save.routeReward);
     if (LevelRewardTxt) LevelRewardTxt->text = reward;
     if (TotalLevelBonusTxt) TotalLevelBonusTxt->text = reward;
-    save.UserCoins += save.routeReward;
+    save.UserCoins = AddCoins(save.UserCoins, save.routeReward);
     SaveLoadManager::SaveGame();
     Sfx(SoundType::LevelComplete);
     Generate(SoundType::CoinAdd);
@@ -237,10 +237,10 @@ void GameHandler::WatchVideoForDoubleReward() {
 
 void GameHandler::DoubleReward() {
     auto& save = *SaveData::Instance;
-    std::string doubled = std::to_string(2 * save.routeReward);
+    std::string doubled = std::to_string(2LL * save.routeReward);
     if (TotalLevelBonusTxt) TotalLevelBonusTxt->text = doubled;
     if (LevelRewardTxt) LevelRewardTxt->text = doubled;
-    save.UserCoins += save.routeReward;
+    save.UserCoins = AddCoins(save.UserCoins, save.routeReward);
     SaveLoadManager::SaveGame();
 }
 
