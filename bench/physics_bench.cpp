@@ -41,9 +41,9 @@ struct World {
 };
 
 // Engine frame of exactly one fixed step: driver logic, vehicles, Bullet, transforms, callbacks.
-// Arg 0: cars beyond 110 m of the bus are kinematic (about 50 of the 60); arg 1: all are full.
+// Arg 0: cars beyond 100 m of the bus are kinematic (about 50 of the 60); arg 1: all are full.
 void BM_FixedStepBusAnd60Cars(benchmark::State& state) {
-    World w(state.range(0) ? 1e6f : 110.0f);
+    World w(state.range(0) ? 1e6f : 100.0f);
     double far = 0, n = 0;
     for (auto _ : state) {
         Engine::Get().Frame(0.02f);
