@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/Bindings.h"
@@ -14,7 +12,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/data/FileIO.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameReadout.h"
+#include "engine/render/Quality.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -63,14 +64,12 @@ int Run(const Options& o) {
 
     std::vector<ScriptLine> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "busway: cannot read script '%s'\n", o.script.c_str());
+        std::string text, error;
+        if (!engine::ReadFile(o.script, text, error)) {
+            std::fprintf(stderr, "busway: cannot read script '%s': %s\n", o.script.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (auto err = ParseScript(ss.str(), script)) {
+        if (auto err = ParseScript(text, script)) {
             std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
             return 2;
         }
@@ -88,6 +87,9 @@ int Run(const Options& o) {
 
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    engine::RenderQuality::automatic = o.quality.empty() && !o.headless;
+    if (!o.quality.empty()) engine::RenderQuality::Parse(o.quality, engine::RenderQuality::level);
+
     Platform::Config pc;
     pc.headless = o.headless;
     pc.fullscreen = o.fullscreen;
@@ -96,6 +98,8 @@ int Run(const Options& o) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
         return 1;
     }
+
+    if (!o.headless) FrameReadout::Install(o.showFps);
 
     ScriptHost host;
     InstallBindings(host, o);

@@ -23,6 +23,8 @@ options:
   --scene NAME      start in scene NAME instead of the splash screen
   --script FILE     run a scenario script (see README)
   --autopilot MODE  let the bot play: career, career:STATION, courtesy or courtesy:LEVEL
+  --quality LEVEL   render quality: low, medium or high (default: picked from the frame time)
+  --show-fps        show the frame-time readout (F3 toggles it)
   --verbose         echo the development log to stderr
   --help            show this text
   --version         print the version
@@ -60,6 +62,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
+        } else if (a == "--quality") {
+            if (!value(o.quality) || (o.quality != "low" && o.quality != "medium" && o.quality != "high"))
+                return bad("--quality needs low, medium or high");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return bad("--data-dir needs a folder");
         } else if (a == "--seed") {
@@ -69,9 +76,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.seedSet = true;
         } else if (a == "--seconds") {
             if (!value(v)) return bad("--seconds needs a number");
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || o.seconds <= 0) return bad("--seconds needs a positive number, got '" + v + "'");
+            // NaN would switch the bound off and 1e400 is infinity: both are refused.
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seconds);
+            if (ec != std::errc() || p != v.data() + v.size() || !(o.seconds > 0 && o.seconds <= 1e9))
+                return bad("--seconds needs a number of seconds above 0 and at most 1e9, got '" + v + "'");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return bad("--scene needs a scene name");
         } else if (a == "--script") {

@@ -85,7 +85,7 @@ void FuelStationSystem::BuyFuelWithCoin() {
     price = ChosenLitres() * kCoinsPerLitre;  // a press may come before this frame's refresh
     if (price > float(SaveData::Instance->UserCoins)) return;
     AddChosenFuel();
-    SaveData::Instance->UserCoins -= int(std::floor(price));
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)std::floor(price));
     SaveLoadManager::SaveGame();
     ClosePanelWithCue();
     if (auto* gh = GameHandler::Instance.get(); gh && gh->activityArea)
@@ -109,7 +109,7 @@ void FuelStationSystem::BuyFuel() {
     auto* v = road::PlayerVehicle();
     if (SaveData::Instance->UserCoins < kFullTankPrice || (v && v->fuelTank >= 100.0f)) return;
     if (v) v->fuelTank = 100.0f;
-    SaveData::Instance->UserCoins -= kFullTankPrice;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)kFullTankPrice);
     SaveLoadManager::SaveGame();
 }
 

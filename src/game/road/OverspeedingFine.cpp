@@ -10,11 +10,11 @@
 namespace busway {
 
 void OverspeedingFine::OnTriggerEnter(engine::Collider& other) {
-    if (road::IsPlayer(other)) zones::StopBus();
+    if (road::IsBusBody(other)) zones::StopBus();
 }
 
 void OverspeedingFine::OnTriggerStay(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     GameHandler* gh = GameHandler::Instance.get();
     if (!gh) return;
     if (gh->speedLimitExceded) {
@@ -30,7 +30,7 @@ void OverspeedingFine::OnTriggerStay(engine::Collider& other) {
 }
 
 void OverspeedingFine::GiveFine() {
-    SaveData::Instance->UserCoins -= fine;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)fine);
     SaveLoadManager::SaveGame();
     if (auto* gh = GameHandler::Instance.get()) gh->GiveInstruction("YOU GOT 200 FINE FOR OVERSPEEFING", true);
     if (ClosingBarrier) ClosingBarrier->SetActive(false);
