@@ -23,6 +23,7 @@
 #include "game/level/InputController.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
+#include "game/state/SaveWarning.h"
 
 namespace busway::testing {
 namespace fs = std::filesystem;
@@ -105,6 +106,7 @@ void ResetProcessState() {
     InputController::move = false;
     SaveData::Instance = std::make_shared<SaveData>();
     SaveLoadManager::ResetWriteState();
+    SaveWarning::ResetForTests();
 }
 
 }  // namespace busway::testing
