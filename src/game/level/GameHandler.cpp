@@ -149,7 +149,27 @@ void GameHandler::HideLoadingScreen() {
     if (currentBusController) Show(currentBusController->StartingCutScene, true);
 }
 
+// A full-screen ad takes the screen as another app would on a phone: the level, its clocks and
+// countdowns hold under it and go on when it closes.
+void GameHandler::HoldUnderAds() {
+    bool covered = AdsManager::FullScreenShowing();
+    if (covered == adHold_) return;
+    adHold_ = covered;
+    if (covered) {
+        heldTimeScale_ = Time::timeScale;
+        Time::timeScale = 0.0f;
+    } else {
+        Time::timeScale = heldTimeScale_;
+    }
+}
+
+// Leaving a level runs at full speed, even if an ad still covered it.
+void GameHandler::OnDestroy() {
+    if (adHold_) Time::timeScale = 1.0f;
+}
+
 void GameHandler::Update() {
+    HoldUnderAds();
     if (countTime) GameTime += Time::deltaTime;
     auto* v = Vehicle();
     if (!v) return;
