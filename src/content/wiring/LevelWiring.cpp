@@ -21,10 +21,6 @@ using engine::Transform;
 
 namespace {
 
-void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
-    if (root->name == name) out.push_back(root);
-    for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
-}
 
 // The level controller's HUD members, each filled from the object of its own name.
 const RefTable<GameHandler>& HudRefs() {
@@ -136,9 +132,7 @@ void WireLevel(const LevelParts& parts) {
                 }
 
     // Every station terminal's arrival zone is a final stop; the route set-up shows the one it needs.
-    std::vector<GameObject*> zones;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) CollectNamed(root, "Active", zones);
-    for (GameObject* z : zones) {
+    for (GameObject* z : AllNamed("Active")) {
         auto* a = z->GetComponent<Active>();
         if (!a) a = z->AddComponent<Active>();
         a->disableObj = true;
