@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/data/FileIO.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameReadout.h"
+#include "engine/render/Quality.h"
 #include "game/level/GameHandler.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
@@ -86,6 +88,9 @@ int Run(const Options& o) {
 
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    engine::RenderQuality::automatic = o.quality.empty() && !o.headless;
+    if (!o.quality.empty()) engine::RenderQuality::Parse(o.quality, engine::RenderQuality::level);
+
     Platform::Config pc;
     pc.headless = o.headless;
     pc.fullscreen = o.fullscreen;
@@ -94,6 +99,8 @@ int Run(const Options& o) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
         return 1;
     }
+
+    if (!o.headless) FrameReadout::Install(o.showFps);
 
     ScriptHost host;
     InstallBindings(host, o);

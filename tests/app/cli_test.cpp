@@ -56,6 +56,8 @@ TEST(CommandLine, OptionsAndScriptErrors) {
         {"--bogus", 2, "unknown option '--bogus'"},
         {"--seed x", 2, "--seed needs a whole number"},
         {"--seconds", 2, "--seconds needs a number"},
+        {"--quality ultra", 2, "--quality needs low, medium or high"},
+        {dd + " --quality low --show-fps --script " + d.Write("q.scn", "quit\n"), 0, ""},
         {"--headless --data-dir " + d.path.string() + " --scene NoSuchScene", 2, "no scene named 'NoSuchScene'"},
         {dd + " --script " + d.Write("bad.scn", "wait 1\n\n# fine\nfly away\n"), 2, "bad.scn:4: unknown command 'fly'"},
         {dd + " --script " + d.Write("badwait.scn", "wait soon\n"), 2, "bad" "wait.scn:1: wait needs a number"},
