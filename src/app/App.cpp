@@ -50,7 +50,17 @@ engine::GameObject* FindAny(const std::string& path) {
 int Run(const Options& o) {
     using namespace engine;
     Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
+    // Two copies on one folder would each overwrite the other's save. The save tool's read-only
+    // commands look without the lock, so they work while the game runs.
+    bool readOnlyTool = o.saveTool && o.saveArgs.size() == 1 && (o.saveArgs[0] == "path" || o.saveArgs[0] == "check");
+    std::string lockError;
+    Application::FolderLock lock = readOnlyTool ? Application::FolderLock::Held : Application::LockDataFolder(lockError);
+    if (lock == Application::FolderLock::Busy) {
+        std::fprintf(stderr, "busway: %s; close it first, or use another --data-dir\n", lockError.c_str());
+        return 2;
+    }
     Debug::SetLogFile(Application::persistentDataPath() + "/busway.log");
+    if (lock == Application::FolderLock::Unavailable) Debug::LogWarning("Data folder not locked: " + lockError);
     Debug::SetEcho(o.verbose);
 
     if (o.saveTool) {

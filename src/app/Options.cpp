@@ -33,7 +33,7 @@ save tool:
   save path         print the save file's full path
   save show         load the save as the game would (creating or resetting it) and print it
   save check        exit 0 when the save exists and its hash verifies, 1 otherwise
-  save reset        reset the save to its defaults
+  save reset        reset the save to its defaults (exit 1 when it cannot be written)
 )";
 }
 

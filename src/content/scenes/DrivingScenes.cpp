@@ -265,7 +265,7 @@ void BuildCareer() {
 
 void BuildCourtesy() {
     Sun();
-    BuiltWorld w = BuildCityWorld();
+    BuiltWorld w = BuildCityWorld(true);
     DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
     GameObject* props = Empty("RoadEvents");
