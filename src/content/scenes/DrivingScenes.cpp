@@ -12,6 +12,7 @@
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -55,6 +56,7 @@ void DecorateTraffic(TrafficSystem* ts) {
         SolidShared("Cabin", cabin, glass, {0, 1.35f, -0.2f}, t);
         for (float x : {-0.85f, 0.85f})
             for (float z : {-1.35f, 1.35f}) SolidShared("Wheel", wheel, tyre, {x, 0.34f, z}, t, {0, 0, 90});
+        car->AddComponent<BlobShadow>();
     };
 }
 
@@ -64,6 +66,7 @@ std::vector<GameObject*> Buses(Transform* parent, Vector3 pos, float yaw) {
     GameObject* group = Empty("buses", parent);
     for (int i = 0; i < BusModelCount(); ++i) {
         GameObject* bus = MakeBus(i, &group->transform(), pos, yaw);
+        bus->AddComponent<BlobShadow>();
         bus->SetActive(i == 0);
         if (auto* v = bus->GetComponent<VehicleController>()) v->isPlayer = (i == 0);
         out.push_back(bus);
@@ -182,7 +185,7 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
 void Wait(Transform* parent, Vector3 centre, float yaw, int count, int firstVariant) {
     for (int i = 0; i < count; ++i) {
         Vector3 off = Euler(0, yaw, 0) * Vector3(1.2f * float(i % 3) - 1.2f, 0, 1.0f * float(i / 3));
-        MakePassenger(firstVariant + i, parent, centre + off, yaw + 90.0f + float(i * 17 % 40) - 20.0f);
+        MakePassenger(firstVariant + i, parent, centre + off, yaw + 90.0f + float(i * 17 % 40) - 20.0f)->AddComponent<BlobShadow>();
     }
 }
 
@@ -277,7 +280,7 @@ void BuildCourtesy() {
         for (int i = 0; i < 4 && spots; ++i) {
             Transform* spot = spots->Find("Spot" + std::to_string(i));
             Vector3 p = spot ? spot->position() : stop->transform().position();
-            MakePassenger(n * 4 + i, spots, spots->InverseTransformPoint(p), 90.0f + 15.0f * float(i));
+            MakePassenger(n * 4 + i, spots, spots->InverseTransformPoint(p), 90.0f + 15.0f * float(i))->AddComponent<BlobShadow>();
         }
         ++n;
     }
