@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/data/FileIO.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameReadout.h"
+#include "engine/render/Quality.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -48,7 +50,17 @@ engine::GameObject* FindAny(const std::string& path) {
 int Run(const Options& o) {
     using namespace engine;
     Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
+    // Two copies on one folder would each overwrite the other's save. The save tool's read-only
+    // commands look without the lock, so they work while the game runs.
+    bool readOnlyTool = o.saveTool && o.saveArgs.size() == 1 && (o.saveArgs[0] == "path" || o.saveArgs[0] == "check");
+    std::string lockError;
+    Application::FolderLock lock = readOnlyTool ? Application::FolderLock::Held : Application::LockDataFolder(lockError);
+    if (lock == Application::FolderLock::Busy) {
+        std::fprintf(stderr, "busway: %s; close it first, or use another --data-dir\n", lockError.c_str());
+        return 2;
+    }
     Debug::SetLogFile(Application::persistentDataPath() + "/busway.log");
+    if (lock == Application::FolderLock::Unavailable) Debug::LogWarning("Data folder not locked: " + lockError);
     Debug::SetEcho(o.verbose);
 
     if (o.saveTool) {
@@ -85,6 +97,9 @@ int Run(const Options& o) {
 
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    engine::RenderQuality::automatic = o.quality.empty() && !o.headless;
+    if (!o.quality.empty()) engine::RenderQuality::Parse(o.quality, engine::RenderQuality::level);
+
     Platform::Config pc;
     pc.headless = o.headless;
     pc.fullscreen = o.fullscreen;
@@ -93,6 +108,8 @@ int Run(const Options& o) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
         return 1;
     }
+
+    if (!o.headless) FrameReadout::Install(o.showFps);
 
     ScriptHost host;
     InstallBindings(host, o);

@@ -262,7 +262,7 @@ void BuildCareer() {
 
 void BuildCourtesy() {
     Sun();
-    BuiltWorld w = BuildCityWorld();
+    BuiltWorld w = BuildCityWorld(true);
     DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
     GameObject* props = Empty("RoadEvents");

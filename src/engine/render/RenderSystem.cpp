@@ -173,9 +173,13 @@ void RenderSystem::AttachContext(bool available) {
     gl_ = std::move(r);
 }
 
-void RenderSystem::SceneChanged(Scene&) { RenderSettings::Reset(); }
+void RenderSystem::SceneChanged(Scene&) {
+    RenderSettings::Reset();
+    RenderQuality::SceneChanged();
+}
 
 void RenderSystem::Render() {
+    if (gl_) RenderQuality::Observe(Time::unscaledDeltaTime);
     if (gl_) Prepare(true);
     else if (prepareWhenHeadless) Prepare(false);
 }
@@ -226,7 +230,15 @@ void RenderSystem::Prepare(bool draw) {
     Vector2 window = Input::screenSize();
     Vector2 drawable = Platform::drawableSize();
     if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
-    if (draw) gl_->BeginFrame(int(drawable.x), int(drawable.y));
+    // The world may be drawn smaller than the screen and scaled up; the UI always at full size.
+    float scale = std::clamp(RenderQuality::renderScale, 0.5f, 1.0f);
+    Vector2 scene(std::max(1.0f, std::round(drawable.x * scale)), std::max(1.0f, std::round(drawable.y * scale)));
+    if (draw) {
+        auto smoothing = !RenderQuality::smoothEdges()                        ? GLRenderer::Smoothing::None
+                         : RenderQuality::level == RenderQuality::Level::High ? GLRenderer::Smoothing::Multisample
+                                                                              : GLRenderer::Smoothing::PostPass;
+        gl_->BeginFrame(int(drawable.x), int(drawable.y), int(scene.x), int(scene.y), smoothing);
+    }
 
     Light* sun = nullptr;
     FrameLighting light = Lighting(&sun);
@@ -326,7 +338,7 @@ void RenderSystem::Prepare(bool draw) {
     for (Camera* cam : cams) {
         ++stats_.cameras;
         pass.Clear();
-        Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : drawable;
+        Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : scene;
         pass.vx = int(std::lround(cam->rect.x * full.x));
         pass.vy = int(std::lround(cam->rect.y * full.y));
         pass.vw = std::max(1, int(std::lround(cam->rect.width * full.x)));
@@ -428,6 +440,7 @@ void RenderSystem::Prepare(bool draw) {
     UISystem::Get().BuildDrawList(ui);
     stats_.uiVertices = int(ui.vertices.size());
     if (draw) {
+        gl_->FinishScene();
         gl_->DrawUI(ui, window);
         stats_.drawCalls = gl_->drawCalls;
         stats_.triangles = gl_->triangles;

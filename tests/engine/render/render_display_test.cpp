@@ -212,6 +212,29 @@ TEST_F(ShadowScene, LowQualityDrawsNoShadowMap) {
     RenderQuality::level = RenderQuality::Level::High;
 }
 
+// A tilted box's edges are smoothed (pixels between its colour and the background) at medium
+// and high quality and stair-stepped at low; a UI image drawn over it keeps hard edges.
+TEST_F(RenderDisplay, WorldEdgesAreSmoothedAndTheUiStaysCrisp) {
+    for (auto level : {RenderQuality::Level::Low, RenderQuality::Level::Medium, RenderQuality::Level::High}) {
+        Engine::Get().ResetAll("Test");
+        RenderQuality::level = level;
+        MakeCamera(Color::black());
+        Box({0, 0, 6}, Material::Create(Color::red(), Material::Shader::Unlit))->transform().localRotation = Euler(0, 0, 27);
+        auto* img = Element<Image>(MakeCanvas(), {0, 0}, {300, 300}, {0, 0});
+        img->color = Color::blue();
+        Shot s = Draw();
+        auto between = [](Color p) { return p.r > 0.15f && p.r < 0.85f; };
+        float soft = s.Share(110, 70, 210, 170, between);
+        if (level == RenderQuality::Level::Low) EXPECT_LT(soft, 0.001f);
+        else EXPECT_GT(soft, 0.002f) << RenderQuality::Name(level);
+        // The image's corner, 200x200 window pixels at 1280x720: hard on both sides.
+        int e = 300 * 720 / 1080;
+        EXPECT_TRUE(Near(s.at(e - 1, s.h - e), Color::blue(), 0.02f));
+        EXPECT_TRUE(Near(s.at(e + 1, s.h - e - 2), Color::black(), 0.02f));
+    }
+    RenderQuality::level = RenderQuality::Level::High;
+}
+
 TEST_F(RenderDisplay, ShowcaseDrawsSkyGroundAndHud) {
     busway::content::RegisterShowcaseScene();
     SceneManager::LoadScene("EngineShowcase");
