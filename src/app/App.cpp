@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/FrameReadout.h"
 #include "engine/render/Quality.h"
+#include "game/level/GameHandler.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -150,8 +151,11 @@ int Run(const Options& o) {
         }
         eng.Frame(dt);
         Platform::Present();
-        // In the main menu Escape is the back control; elsewhere it closes the window.
-        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu") break;
+        // In the main menu Escape is the back control and in a level the pause; elsewhere it
+        // closes the window.
+        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu" &&
+            !GameHandler::Instance)
+            break;
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -168,8 +169,18 @@ void GameHandler::OnDestroy() {
     if (adHold_) Time::timeScale = 1.0f;
 }
 
+// The desktop's Escape and a phone's back key pause the drive, and resume it from the pause
+// panel. An ad on screen, the end panels and the loading panel keep the key to themselves.
+void GameHandler::BackPressed() {
+    if (AdsManager::FullScreenShowing() || passed || failed) return;
+    if (LoadingScrenPanel && LoadingScrenPanel->activeSelf()) return;
+    if (PausePanel && PausePanel->activeSelf()) ResumeGame();
+    else PauseGame();
+}
+
 void GameHandler::Update() {
     HoldUnderAds();
+    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::AcBack)) BackPressed();
     if (countTime) GameTime += Time::deltaTime;
     auto* v = Vehicle();
     if (!v) return;

@@ -155,6 +155,7 @@ private:
     engine::VehicleController* Vehicle() const;
     engine::Coroutine hideTimer_ = 0;
     void HoldUnderAds();
+    void BackPressed();
     bool adHold_ = false;
     float heldTimeScale_ = 1.0f;
 };
