@@ -127,13 +127,15 @@ void WireCourtesy(const LevelParts& parts) {
         if (root->name == "MiniMapCamera") root->AddComponent<MiniMapCameraFollow>();
 
     // A stop trigger counts for the level running; the map skips stops authored as served.
-    CityBusStopPickUp::onStopObtained = [] {
-        if (CourtesyModeLevels::Instance) CourtesyModeLevels::Instance->totalbusStopObtained += 1;
-    };
-    MiniMapManager::StopObtained = [](GameObject& stop) {
+    for (GameObject* zone : AllNamed("CityBusStopPickUp"))
+        if (auto* pickUp = zone->GetComponent<CityBusStopPickUp>())
+            pickUp->onStopObtained.Connect(levels, [] {
+                if (CourtesyModeLevels::Instance) CourtesyModeLevels::Instance->totalbusStopObtained += 1;
+            });
+    map->StopObtained.Connect(map, [](GameObject& stop) {
         auto* m = stop.GetComponent<BusStopManager>();
         return m && m->Obtained;
-    };
+    });
 }
 
 void WireCourtesyMenu() {
