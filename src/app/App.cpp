@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/FrameReadout.h"
 #include "engine/render/Quality.h"
+#include "game/level/GameHandler.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -50,7 +51,17 @@ engine::GameObject* FindAny(const std::string& path) {
 int Run(const Options& o) {
     using namespace engine;
     Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
+    // Two copies on one folder would each overwrite the other's save. The save tool's read-only
+    // commands look without the lock, so they work while the game runs.
+    bool readOnlyTool = o.saveTool && o.saveArgs.size() == 1 && (o.saveArgs[0] == "path" || o.saveArgs[0] == "check");
+    std::string lockError;
+    Application::FolderLock lock = readOnlyTool ? Application::FolderLock::Held : Application::LockDataFolder(lockError);
+    if (lock == Application::FolderLock::Busy) {
+        std::fprintf(stderr, "busway: %s; close it first, or use another --data-dir\n", lockError.c_str());
+        return 2;
+    }
     Debug::SetLogFile(Application::persistentDataPath() + "/busway.log");
+    if (lock == Application::FolderLock::Unavailable) Debug::LogWarning("Data folder not locked: " + lockError);
     Debug::SetEcho(o.verbose);
 
     if (o.saveTool) {
@@ -140,8 +151,11 @@ int Run(const Options& o) {
         }
         eng.Frame(dt);
         Platform::Present();
-        // In the main menu Escape is the back control; elsewhere it closes the window.
-        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu") break;
+        // In the main menu Escape is the back control and in a level the pause; elsewhere it
+        // closes the window.
+        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu" &&
+            !GameHandler::Instance)
+            break;
         if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
             if (scripted) {
                 std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
