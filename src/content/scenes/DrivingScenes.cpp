@@ -20,6 +20,7 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/road/JunctionLights.h"
 #include "game/road/TrafficLightStatus.h"
 
 namespace busway::content {
@@ -86,12 +87,15 @@ GameObject* ChaseCamera(GameObject* bus) {
 
 // Each junction's lights take turns: approaches along one axis share a phase, the phases follow
 // one another, and a light is red while the others have their green and yellow.
-std::vector<LightTimes> JunctionTimes(const BuiltWorld& w) {
-    const float green = 10.0f, yellow = 3.0f;
+struct LightPlan {
+    int junction = 0, phase = 0, phases = 2;
+};
+std::vector<LightPlan> JunctionPlan(const BuiltWorld& w) {
     std::vector<const Socket*> lights;
     for (const Socket& s : w.sockets)
         if (s.kind == "trafficLight") lights.push_back(&s);
-    std::vector<int> junction(lights.size(), -1), phase(lights.size(), 0);
+    std::vector<LightPlan> plan(lights.size());
+    std::vector<int> junction(lights.size(), -1);
     int junctions = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
         if (junction[i] >= 0) continue;
@@ -112,22 +116,17 @@ std::vector<LightTimes> JunctionTimes(const BuiltWorld& w) {
             found = int(ax.size());
             ax.push_back(a);
         }
-        phase[i] = found;
+        plan[i].junction = junction[i];
+        plan[i].phase = found;
     }
-    std::vector<LightTimes> out;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        int turns = std::max<int>(2, int(axes[size_t(junction[i])].size()));
-        LightTimes t{green, yellow, float(turns - 1) * (green + yellow), 0.0f};
-        float total = float(turns) * (green + yellow);
-        t.offset = std::fmod(total - float(phase[i]) * (green + yellow), total);
-        out.push_back(t);
-    }
-    return out;
+    for (size_t i = 0; i < lights.size(); ++i) plan[i].phases = std::max<int>(2, int(axes[size_t(junction[i])].size()));
+    return plan;
 }
 
 // Road props at every socket of a world.
 void PlaceProps(const BuiltWorld& w, Transform* parent) {
-    std::vector<LightTimes> lightTimes = JunctionTimes(w);
+    std::vector<LightPlan> plan = JunctionPlan(w);
+    std::vector<JunctionLights*> junctions;
     size_t lightIndex = 0;
     for (const Socket& s : w.sockets) {
         Placement p = At(s);
@@ -135,17 +134,31 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
         GameObject* made = nullptr;
         if (k == "trafficLight") {
             made = MakeTrafficLight(parent, p);
-            // Traffic stops at the line from yellow on and goes again at green; each red phase
-            // starts the zone's red countdown with the phase's length.
-            AddLightCycle(made, lightTimes[lightIndex++],
-                          [ts = Ref<TrafficSystem>(w.traffic), lines = s.stopLines,
-                           zone = Ref<GameObject>(made->transform().Find("SignalZone")->gameObject())](int lit, float left) {
-                              if (ts)
-                                  for (int id : lines) ts->SetStopLineRed(id, lit != 2);
-                              if (lit != 0 || !zone) return;
-                              if (auto* status = zone->GetComponent<TrafficLightStatus>(); status && status->isActiveAndEnabled())
-                                  status->StartCoroutine(status->wait(int(std::lround(left))));
-                          });
+            // The junction's cycle drives the lamps. Traffic stops at the line from yellow on and
+            // goes again at green; each red phase starts the zone's red countdown with its length.
+            const LightPlan& lp = plan[lightIndex++];
+            while (int(junctions.size()) <= lp.junction) {
+                GameObject* j = Empty("JunctionLights_" + std::to_string(junctions.size()), parent);
+                junctions.push_back(j->AddComponent<JunctionLights>());
+            }
+            JunctionLights* jl = junctions[size_t(lp.junction)];
+            jl->phases = lp.phases;
+            GameObject* zone = made->transform().Find("SignalZone")->gameObject();
+            JunctionLights::Approach a;
+            a.light = made;
+            a.red = FindDeep(made, "Red");
+            a.yellow = FindDeep(made, "Yellow");
+            a.green = FindDeep(made, "Green");
+            a.zone = zone;
+            a.phase = lp.phase;
+            a.onPhase = [ts = Ref<TrafficSystem>(w.traffic), lines = s.stopLines, z = Ref<GameObject>(zone)](int lit, float left) {
+                if (ts)
+                    for (int id : lines) ts->SetStopLineRed(id, lit != 2);
+                if (lit != 0 || !z) return;
+                if (auto* status = z->GetComponent<TrafficLightStatus>(); status && status->isActiveAndEnabled())
+                    status->StartCoroutine(status->wait(int(std::lround(left))));
+            };
+            jl->approaches.push_back(std::move(a));
         }
         else if (k == "speedLimit") {
             int limit = 80;
