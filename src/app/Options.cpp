@@ -22,7 +22,7 @@ options:
   --seconds S       stop after S simulated seconds
   --scene NAME      start in scene NAME instead of the splash screen
   --script FILE     run a scenario script (see README)
-  --autopilot MODE  let the bot play: career, courtesy or courtesy:LEVEL
+  --autopilot MODE  let the bot play: career, career:STATION, courtesy or courtesy:LEVEL
   --quality LEVEL   render quality: low, medium or high (default: picked from the frame time)
   --show-fps        show the frame-time readout (F3 toggles it)
   --verbose         echo the development log to stderr
@@ -85,7 +85,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--script") {
             if (!value(o.script) || o.script.empty()) return bad("--script needs a file");
         } else if (a == "--autopilot") {
-            if (!value(o.autopilot) || o.autopilot.empty()) return bad("--autopilot needs career, courtesy or courtesy:LEVEL");
+            if (!value(o.autopilot) || o.autopilot.empty()) return bad("--autopilot needs career, career:STATION, courtesy or courtesy:LEVEL");
         } else if (a == "save") {
             o.saveTool = true;
             for (++i; i < argc; ++i) o.saveArgs.push_back(argv[i]);

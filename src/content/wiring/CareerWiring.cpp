@@ -85,7 +85,7 @@ const RefTable<ActivaityCompleted>& ActivaityCompletedRefs() {
     return table;
 }
 
-void WireActivities(GameObject* hud) {
+void WireActivities(GameObject* handler, GameObject* hud) {
     if (GameObject* panel = FindDeep(hud, "ActivityPanel")) {
         auto* a = panel->AddComponent<ActivaityCompleted>();
         WireRefs("ActivaityCompleted", *a, panel, ActivaityCompletedRefs());
@@ -105,9 +105,10 @@ void WireActivities(GameObject* hud) {
         if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
             act->BusStation = station->gameObject();
     }
-    GameHandler::TellActivityStop = [](GameObject& stop) {
-        if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
-    };
+    if (auto* gh = handler->GetComponent<GameHandler>())
+        gh->TellActivityStop.Connect(gh, [](GameObject& stop) {
+            if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
+        });
 }
 
 // A route's own refuelling activity: the first pump lane beside the route, on its side of the
@@ -169,7 +170,7 @@ void WireCareer(const LevelParts& parts) {
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
     WireJobCards(*setUp, parts.canvas);
-    WireActivities(parts.canvas);
+    WireActivities(parts.handler, parts.canvas);
 }
 
 // The career map's trip card.

@@ -398,8 +398,8 @@ GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root, bool navigation)
     roadMat->name = "WorldRoads";
     auto* statics = Empty("Statics", &root->transform());
     w.roads.castShadows = false;  // flat: nothing to cast
-    // Merged cells are big: casting would draw whole cells again into the shadow map.
-    w.props.castShadows = false;
+    // Buildings, trees and street furniture cast; only the cells near the bus reach the shadow map.
+    w.props.castShadows = true;
     w.roads.Flush(&statics->transform(), "Road", roadMat, true);
     w.props.Flush(&statics->transform(), "Props", mat, false);
     out.traffic->SetLanes(w.lanes);

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -146,6 +147,44 @@ void AddParticles(CameraPass& pass, ParticleSystem* ps) {
         pass.sprites.insert(pass.sprites.end(), {a, b, d, a, d, e});
     }
     pass.spriteBatches.push_back({ps->texture.get(), first, int(pass.sprites.size()) - first, ps->additive});
+}
+
+void AddBlobs(CameraPass& pass) {
+    int first = int(pass.sprites.size());
+    for (BlobShadow* b : Registry<BlobShadow>::items()) {
+        Transform* t = b->transform();
+        if (!b->fitted) {
+            // Once: the meshes' box in the object's own frame gives the ground and the patch's size.
+            Matrix4 toLocal = glm::inverse(t->localToWorldMatrix());
+            Vector3 lo(1e30f), hi(-1e30f);
+            for (MeshRenderer* r : b->GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->mesh) continue;
+                Matrix4 m = toLocal * r->gameObject()->transform().localToWorldMatrix();
+                const Bounds& mb = r->mesh->bounds();
+                for (int k = 0; k < 8; ++k) {
+                    Vector3 p((k & 1) ? mb.max.x : mb.min.x, (k & 2) ? mb.max.y : mb.min.y, (k & 4) ? mb.max.z : mb.min.z);
+                    Vector3 q = Vector3(m * Vector4(p, 1.0f));
+                    lo = glm::min(lo, q);
+                    hi = glm::max(hi, q);
+                }
+            }
+            if (lo.x <= hi.x) {
+                b->centre = Vector3((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
+                if (b->size.x <= 0 || b->size.y <= 0) b->size = Vector2(hi.x - lo.x, hi.z - lo.z) * 1.35f;
+            }
+            b->fitted = true;
+        }
+        Vector3 fwd = t->forward();
+        fwd.y = 0;
+        fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vector3(0, 0, 1);
+        Vector3 right(fwd.z, 0, -fwd.x);
+        Vector3 c = Vector3(t->localToWorldMatrix() * Vector4(b->centre, 1.0f)) + Vector3(0, 0.04f, 0);
+        Vector3 r = right * (b->size.x * 0.5f), f = fwd * (b->size.y * 0.5f);
+        Color col{0, 0, 0, b->opacity};
+        SpriteVertex a{c - r - f, {0, 0}, col}, bb{c - r + f, {0, 1}, col}, d{c + r + f, {1, 1}, col}, e{c + r - f, {1, 0}, col};
+        pass.sprites.insert(pass.sprites.end(), {a, bb, d, a, d, e});
+    }
+    if (int(pass.sprites.size()) > first) pass.spriteBatches.push_back({nullptr, first, int(pass.sprites.size()) - first, false});
 }
 
 }  // namespace
@@ -415,6 +454,7 @@ void RenderSystem::Prepare(bool draw) {
         }
         pass.matrices.swap(ordered);
 
+        if (pass.receiveShadows && RenderQuality::blobShadows()) AddBlobs(pass);
         for (LineRenderer* lr : Registry<LineRenderer>::items())
             if (cam->cullingMask & (1 << lr->gameObject()->layer)) AddLine(pass, lr);
         for (ParticleSystem* ps : Registry<ParticleSystem>::items())

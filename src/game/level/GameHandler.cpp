@@ -451,7 +451,7 @@ void GameHandler::StartMoving() {
         StartCoroutine(moving());
     } else {
         StartCoroutine(moving2());
-        if (currentBusStop && TellActivityStop) TellActivityStop(*currentBusStop);
+        if (currentBusStop) TellActivityStop.Emit(*currentBusStop);
     }
 }
 
@@ -463,7 +463,7 @@ engine::Routine GameHandler::moving() {
         auto* bus = currentBusController.get();
         // A passenger without a seat of its own stays at the stop.
         if (!bus || i >= bus->sittingPos.size()) continue;
-        if (SendPassenger) SendPassenger(passenger[i], *bus, int(i), false);
+        SendPassenger.Emit(passenger[i], *bus, int(i), false);
         co_await Seconds{1.5f};
         if (auto* b = currentBusController.get()) Show(b->ArrowCanvas, true);
     }
@@ -478,7 +478,7 @@ engine::Routine GameHandler::moving2() {
             ii += 1;
             continue;
         }
-        if (SendPassenger) SendPassenger(passenger[i], *bus, ii, true);
+        SendPassenger.Emit(passenger[i], *bus, ii, true);
         co_await Seconds{1.5f};
         if (auto* b = currentBusController.get()) Show(b->ArrowCanvas, true);
         ii += 1;

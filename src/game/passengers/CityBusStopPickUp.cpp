@@ -32,7 +32,7 @@ void CityBusStopPickUp::OnTriggerEnter(Collider& other) {
     gh->GiveInstruction("PLEASE OPEN THE DOOR FOR PASSENGERS", false);
     Rigidbody* body = BusBody(*gh);
     if (body) body->SetKinematic(true);
-    if (onStopObtained) onStopObtained();
+    onStopObtained.Emit();
     if (busStopManager) busStopManager->AddPassengertoMain();
 
     // Read the stand before the zone that holds it goes.

@@ -6,6 +6,7 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -203,12 +204,20 @@ TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
     RenderQuality::level = RenderQuality::Level::High;
 }
 
-TEST_F(ShadowScene, LowQualityDrawsNoShadowMap) {
+// Low quality draws no shadow map; a blob lies on the ground under the lowest point of the
+// object that has one.
+TEST_F(ShadowScene, LowQualityDrawsBlobsInsteadOfAShadowMap) {
     RenderQuality::level = RenderQuality::Level::Low;
     Build();
     Shot s = Draw();
     EXPECT_EQ(RenderSystem::Get().stats().shadowCasters, 0);
     EXPECT_GT(Under(s), 0.8f);
+    box->transform().localPosition = {0, 0.75f, 0};  // resting on the floor
+    box->AddComponent<BlobShadow>()->size = {5, 5};
+    Shot b = Draw();
+    Vector3 p = Camera::main()->WorldToScreenPoint({0, 0, -0.95f});  // floor just in front of the box
+    EXPECT_LT(b.at(int(p.x), int(p.y)).g, 0.8f * Beside(b));
+    EXPECT_GT(Beside(b), 0.8f);
     RenderQuality::level = RenderQuality::Level::High;
 }
 
