@@ -37,8 +37,8 @@ void BindAdButtons(GameObject* root) {
         {"AdsManager.GiveOrvixReward", &AdsManager::GiveOrvixReward},
     };
     for (auto& [name, method] : ops)
-        Bind(root, name, [method] {
-            if (AdsManager* a = Ads()) (a->*method)();
+        Bind(root, name, [m = method] {
+            if (AdsManager* a = Ads()) (a->*m)();
         });
     for (int p = 0; p <= 5; ++p)
         Bind(root, "AdsManager.ShowMediumRectBanner(" + std::to_string(p) + ")", [p] {

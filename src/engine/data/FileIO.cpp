@@ -12,10 +12,42 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is in memory, mirrored to IndexedDB. A sync writes every change
+// since the last one in one IndexedDB transaction, so a renamed save lands whole or not at all;
+// syncs asked for while one runs are folded into one more.
+void PersistDataFolder() {
+    EM_ASM({
+        var M = Module;
+        if (M.bwSyncing) {
+            M.bwSyncAgain = true;
+            return;
+        }
+        M.bwSyncing = true;
+        (function run() {
+            FS.syncfs(false, function(err) {
+                if (err) console.warn('busway: saving to the browser storage failed', err);
+                if (M.bwSyncAgain) {
+                    M.bwSyncAgain = false;
+                    run();
+                    return;
+                }
+                M.bwSyncing = false;
+                M.persistedCount = (M.persistedCount || 0) + 1;
+            });
+        })();
+    });
+}
+#endif
 
 std::string Reason(int err) { return std::system_category().message(err); }
 
@@ -113,6 +145,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         ::unlink(temp.c_str());
         return Fail(error, "rename over target", err);
     }
+#ifdef __EMSCRIPTEN__
+    PersistDataFolder();
+    return true;
+#endif
     // Without this the rename itself may be lost on power failure.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return Fail(error, "open folder for fsync", errno);

@@ -96,8 +96,14 @@ std::string PathOf(const GameObject* go) {
     return p;
 }
 
-std::string PressButton(const std::string& target) {
-    if (target.empty()) return "no button named";
+namespace {
+// The object a script names: for "@op" the first shown, interactable button bound to op (else
+// the first shown one), otherwise the shown object by path or name. Null and why when none.
+GameObject* Resolve(const std::string& target, std::string& why) {
+    if (target.empty()) {
+        why = "no button named";
+        return nullptr;
+    }
     if (target[0] == '@') {
         std::string op = target.substr(1);
         GameObject* firstShown = nullptr;
@@ -111,9 +117,10 @@ std::string PressButton(const std::string& target) {
             if (!firstShown) firstShown = g;
             if (auto* s = SelectableOn(g); s && s->IsInteractable()) chosen = g;
         });
-        if (chosen) return Tap(chosen);
-        if (firstShown) return "button " + PathOf(firstShown) + " is not interactable";
-        return any ? "no shown button bound to " + op : "no button bound to " + op;
+        if (chosen) return chosen;
+        if (firstShown) why = "button " + PathOf(firstShown) + " is not interactable";
+        else why = any ? "no shown button bound to " + op : "no button bound to " + op;
+        return firstShown;
     }
     bool byPath = target.find('/') != std::string::npos;
     GameObject* found = nullptr;
@@ -125,9 +132,34 @@ std::string PressButton(const std::string& target) {
         if (Shown(g)) found = g;
         else if (!hidden) hidden = g;
     });
-    if (found) return Tap(found);
-    if (hidden) return "button " + PathOf(hidden) + " is hidden";
-    return "no object named " + target;
+    if (found) return found;
+    why = hidden ? "button " + PathOf(hidden) + " is hidden" : "no object named " + target;
+    return nullptr;
+}
+}  // namespace
+
+std::string PressButton(const std::string& target) {
+    std::string why;
+    GameObject* go = Resolve(target, why);
+    if (!go || !why.empty()) return why;
+    return Tap(go);
+}
+
+std::optional<Rect> ScreenRectOf(const std::string& target) {
+    std::string why;
+    GameObject* go = Resolve(target, why);
+    if (!go || !why.empty()) return std::nullopt;
+    UILayout l = ComputeLayout(go);
+    if (!l.valid) return std::nullopt;
+    const Rect r = l.rect;
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (Vector2 p : {r.min(), r.max(), Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y)}) {
+        Vector3 c = l.toPixels * Vector3(p, 1.0f);
+        lo = glm::min(lo, Vector2(c.x, c.y));
+        hi = glm::max(hi, Vector2(c.x, c.y));
+    }
+    // Screen space runs downwards from the top-left corner, as touches do.
+    return Rect(lo.x, Input::screenSize().y - hi.y, hi.x - lo.x, hi.y - lo.y);
 }
 
 std::optional<std::string> TextOf(GameObject* go) {
