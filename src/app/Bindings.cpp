@@ -12,7 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIQueries.h"
+#include "engine/audio/Audio.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/audio/SoundManager.h"
 #include "engine/data/FileIO.h"
 #include "engine/data/Json.h"
 #include "game/state/SaveData.h"
@@ -156,6 +158,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (rest == "speed") return Fmt(v->speed);
         if (rest == "fuel") return Fmt(v->fuelTank);
         if (rest == "engine") return std::string(v->engineRunning ? "true" : "false");
+        if (rest == "control") return std::string(v->canControl ? "true" : "false");
         if (rest == "position") {
             Vector3 p = v->transform()->position();
             return Fmt(p.x) + " " + Fmt(p.y) + " " + Fmt(p.z);
@@ -172,6 +175,13 @@ void InstallBindings(ScriptHost& host, const Options&) {
         return Fmt(Time::time);
     });
     host.RegisterQuery("save.", SaveQuery);
+    // The cue the effect channel is playing, by its clip's name.
+    host.RegisterQuery("sound.effect", [](const std::string& rest) -> std::optional<std::string> {
+        if (!rest.empty() || !SoundManager::Instance) return std::nullopt;
+        const auto& src = SoundManager::Instance->SfxAudioSource;
+        if (!src || !src->isPlaying() || !src->clip) return std::string("none");
+        return src->clip->name;
+    });
     RegisterServicesQueries(host);
     RegisterPlaceQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {

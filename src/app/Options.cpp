@@ -25,6 +25,7 @@ options:
   --autopilot MODE  let the bot play: career, courtesy or courtesy:LEVEL
   --verbose         echo the development log to stderr
   --help            show this text
+  --version         print the version
 
 save tool:
   save path         print the save file's full path
@@ -49,6 +50,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::fputs(Usage().c_str(), stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("busway %s\n", BUSWAY_VERSION);
             return 0;
         } else if (a == "--headless") {
             o.headless = true;

@@ -211,11 +211,11 @@ void BuildEngineButton(Transform* area) {
     RT(base)->Stretch(Vector4(10.0f));
     GameObject* face = UIObject("Face", &btn->transform());
     RT(face)->Stretch(Vector4(0.0f));
-    // The level's buses stand with their engines running, so the key starts in its running look.
-    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 36, {0, 40}, kRed);
+    // The level's bus stands with its engine off until the bus check starts it.
+    Image* lamp = Disc("Lamp", &face->transform(), {0.5f, 0.5f}, 36, {0, 40}, kGreen);
     (void)lamp;
-    Image* ring = Ring("Ring", &face->transform(), 6, kGreen, 1.0f);
-    Text* label = Label("Label", &face->transform(), "STOP", 40, TextAnchor::MiddleCenter, kRed, true);
+    Image* ring = Ring("Ring", &face->transform(), 6, kRed, 1.0f);
+    Text* label = Label("Label", &face->transform(), "Start", 40, TextAnchor::MiddleCenter, kGreen, true);
     RT(label->gameObject())->Stretch({20, 40, 20, 70});
     // Children of Face in the order the engine animation expects: lamp, ring, label.
     ring->transform()->SetSiblingIndex(1);
@@ -742,7 +742,7 @@ void BuildTutorialPanel(Transform* hud) {
     panel->GetComponent<Image>()->raycastTarget = false;
     SizedLabel("Title", &panel->transform(), "READY TO DRIVE", 60, {0.5f, 1}, {1000, 90}, {0, -20}, TextAnchor::MiddleCenter,
                palette::gold, true);
-    SizedLabel("Hint", &panel->transform(), "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. SHIFT TO D TO MOVE OFF.", 38,
+    SizedLabel("Hint", &panel->transform(), "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.", 38,
                {0.5f, 0}, {1000, 150}, {0, 30}, TextAnchor::MiddleCenter, kWhite, true);
     panel->SetActive(false);
 }
@@ -855,6 +855,9 @@ GameObject* BuildDrivingHud(bool courtesy) {
     BuildInstruction(o);
     BuildTutorialPanel(o);
 
+    // The driving controls appear when the bus check has started the engine.
+    hud->SetActive(false);
+
     BuildRoutePanel(root);
     BuildBusCheckPanel(root);
     BuildPassengerListPanel(root);
@@ -867,6 +870,7 @@ GameObject* BuildDrivingHud(bool courtesy) {
     BuildLoadingPanel(root);
 
     display->steeringWheel = hud->transform().Find("SteerControlGp/SteeringWheel")->gameObject();
+    display->driveHint = overlay->transform().Find("tutorailPanel/Hint")->gameObject()->GetComponent<Text>();
     return canvas;
 }
 

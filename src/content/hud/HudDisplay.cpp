@@ -19,6 +19,9 @@ void HudDisplay::LateUpdate() {
     if (v) {
         if (speedFill) speedFill->fillAmount = std::clamp(v->speed / fullScaleSpeed, 0.0f, 1.0f);
         if (speedText) speedText->text = std::to_string(int(std::lround(v->speed)));
+        if (driveHint && driveHint->gameObject()->activeInHierarchy())
+            driveHint->text = v->currentGear < 0 ? "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. SHIFT TO D TO MOVE OFF."
+                                                 : "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.";
         if (fuelFill && v->fuelTankCapacity > 0) fuelFill->fillAmount = std::clamp(v->fuelTank / v->fuelTankCapacity, 0.0f, 1.0f);
     }
     if (steeringWheel) {

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Text> speedText;
     engine::Ref<engine::Image> fuelFill;
     engine::Ref<engine::GameObject> steeringWheel;
+    engine::Ref<engine::Text> driveHint;  // the ready-to-drive hint, which names the gear only when it is wrong
     float fullScaleSpeed = 140.0f;  // km/h at a full dial
 
     void LateUpdate() override;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/level/CinematicCamera.h"
 #include "game/level/Door.h"
 #include "game/level/GearSystem.h"
@@ -69,7 +70,22 @@ void WireIntroCamera(GameObject* cutScene) {
     };
 }
 
+// The cabin controller's parts inside each bus.
+const RefTable<myController>& myControllerRefs() {
+    using Wired = myController;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(PassengerCam), BUSWAY_REF(ArrowCanvas), BUSWAY_REF(tracker), BUSWAY_REF(SteeringWheelCam),
+        BUSWAY_REF(LeftIndicator), BUSWAY_REF(RightIndicator), BUSWAY_REF(BrakeLights), BUSWAY_REF(StartingCutScene),
+    };
+    return table;
+}
+
 void WireBus(GameObject* bus, int index) {
+    // A level's bus stands parked with its engine off: the bus check starts it.
+    if (auto* vc = bus->GetComponent<VehicleController>()) {
+        vc->engineRunning = false;
+        vc->canControl = false;
+    }
     auto* ctl = bus->AddComponent<busway::myController>();
     auto anim = [&](const char* n) -> Animator* {
         GameObject* g = FindDeep(bus, n);
@@ -77,7 +93,7 @@ void WireBus(GameObject* bus, int index) {
     };
     ctl->DoorAnim = anim("DoorAnim");
     ctl->FrontDoorAnim = anim("FrontDoorAnim");
-    ctl->PassengerCam = FindDeep(bus, "PassengerCam");
+    WireRefs("myController", *ctl, bus, myControllerRefs());
     BusModelInfo info = BusInfo(index);
     ctl->haveWifi = info.haveWifi;
     ctl->haveMeal = info.haveMeal;
@@ -90,16 +106,9 @@ void WireBus(GameObject* bus, int index) {
     ctl->BreakForce = info.BreakForce;
     ctl->sittingPos = ChildObjects(FindDeep(bus, "sittingPos"));
     ctl->movePos = ChildObjects(FindDeep(bus, "movePos"));
-    ctl->ArrowCanvas = FindDeep(bus, "ArrowCanvas");
-    ctl->tracker = FindDeep(bus, "tracker");
     ctl->PassengerRoute = ChildPoints(FindDeep(bus, "PassengerRoute"));
     ctl->PassengerRouteExit = ChildPoints(FindDeep(bus, "PassengerRouteExit"));
     ctl->SittingPassengers = ChildObjects(FindDeep(bus, "SittingPassengers"));
-    ctl->SteeringWheelCam = FindDeep(bus, "SteeringWheelCam");
-    ctl->LeftIndicator = FindDeep(bus, "LeftIndicator");
-    ctl->RightIndicator = FindDeep(bus, "RightIndicator");
-    ctl->BrakeLights = FindDeep(bus, "BrakeLights");
-    ctl->StartingCutScene = FindDeep(bus, "StartingCutScene");
 
     // The door's flag flips when its opening swing has played out.
     if (GameObject* front = FindDeep(bus, "FrontDoorAnim")) {

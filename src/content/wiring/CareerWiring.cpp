@@ -78,12 +78,19 @@ void WireJobCards(GameplayCarrerMode& setUp, GameObject* hud) {
     }
 }
 
+// The activity result panel's texts.
+const RefTable<ActivaityCompleted>& ActivaityCompletedRefs() {
+    using Wired = ActivaityCompleted;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(activityReward), BUSWAY_REF(timetxt), BUSWAY_REF(total),
+    };
+    return table;
+}
+
 void WireActivities(GameObject* hud) {
     if (GameObject* panel = FindDeep(hud, "ActivityPanel")) {
         auto* a = panel->AddComponent<ActivaityCompleted>();
-        a->activityReward = Part<engine::Text>(panel, "activityReward");
-        a->timetxt = Part<engine::Text>(panel, "timetxt");
-        a->total = Part<engine::Text>(panel, "total");
+        WireRefs("ActivaityCompleted", *a, panel, ActivaityCompletedRefs());
         engine::Ref<ActivaityCompleted> ref(a);
         Bind(hud, "ActivaityCompleted.WatchVideoForDoubleReward", [ref] {
             if (ref) ref->WatchVideoForDoubleReward();
@@ -137,6 +144,16 @@ void WireCareer(const LevelParts& parts) {
     WireActivities(parts.canvas);
 }
 
+// The career map's trip card.
+const RefTable<CarrerModeManager>& CarrerModeManagerRefs() {
+    using Wired = CarrerModeManager;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(Station1), BUSWAY_REF(distance), BUSWAY_REF(TimeTxt), BUSWAY_REF(passengerCount),
+        BUSWAY_REF(Money), BUSWAY_REF(playBtn), BUSWAY_REF(Hand1), BUSWAY_REF(Hand2),
+    };
+    return table;
+}
+
 void WireCareerMenu() {
     GameObject* manager = engine::GameObject::Find("MainMenuManager");
     GameObject* map = nullptr;
@@ -148,15 +165,8 @@ void WireCareerMenu() {
     uae.stations = Children(FindDeep(map, "stations"));
     uae.StationNames = CareerStationNames();
     cm->Countries.push_back(uae);
-    cm->Station1 = Part<engine::Text>(map, "Station1");
-    cm->distance = Part<engine::Text>(map, "distance");
-    cm->TimeTxt = Part<engine::Text>(map, "TimeTxt");
-    cm->passengerCount = Part<engine::Text>(map, "passengerCount");
-    cm->Money = Part<engine::Text>(map, "Money");
+    WireRefs("CarrerModeManager", *cm, map, CarrerModeManagerRefs());
     cm->Selected = GetMenuSprites().Selected;
-    cm->playBtn = Part<engine::Button>(map, "playBtn");
-    cm->Hand1 = FindDeep(map, "Hand1");
-    cm->Hand2 = FindDeep(map, "Hand2");
 
     engine::Ref<CarrerModeManager> ref(cm);
     // The trip card previews a trip from the chosen station: Dubai's to Sharjah, the others' to Dubai.

@@ -52,6 +52,29 @@ LoadingScreenManager* WireLoadingPanel(GameObject* panel) {
     return loading;
 }
 
+// The main menu's panels and labels.
+const RefTable<MainMenuManager>& MainMenuManagerRefs() {
+    using Wired = MainMenuManager;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(MainMenuPanel), BUSWAY_REF(SettingsPanel), BUSWAY_REF(ExitPanel), BUSWAY_REF(ModeSelectionPanel),
+        BUSWAY_REF(GaragePanel), BUSWAY_REF(LoadingScreen), BUSWAY_REF(NotEnoughCoinPanel), BUSWAY_REF(CarrerMode),
+        BUSWAY_REF(CoutesyMode), BUSWAY_REF(GDPRPanel), BUSWAY_REF(soundStatus), BUSWAY_REF(musicStatus),
+        BUSWAY_REF(uc), BUSWAY_REF(controlsImg), BUSWAY_REF(Quality),
+    };
+    return table;
+}
+
+// The profile panels.
+const RefTable<ProfileManager>& ProfileManagerRefs() {
+    using Wired = ProfileManager;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(ProfilePanelAvatarImg), BUSWAY_REF(DriverName), BUSWAY_REF(CompanyName),
+        BUSWAY_REF(DriverNameField), BUSWAY_REF(CompanyNameField), BUSWAY_REF(AvatarPanel),
+        BUSWAY_REF(CreateProfilePanel), BUSWAY_REF(TopBarName), BUSWAY_REF(TopBarAvatar),
+    };
+    return table;
+}
+
 void WireMainMenu() {
     GameObject* host = Root("MainMenuManager");
     GameObject* canvas = Root("Canvas");
@@ -65,49 +88,28 @@ void WireMainMenu() {
     menu->StoreLink = menu_settings::storeLink;
     menu->StoreAppDetails = menu_settings::storeAppDetails;
     menu->Android = menu_settings::android;
-    menu->MainMenuPanel = FindDeep(canvas, "MainMenuPanel");
-    menu->SettingsPanel = FindDeep(canvas, "SettingsPanel");
-    menu->ExitPanel = FindDeep(canvas, "ExitPanel");
-    menu->ModeSelectionPanel = FindDeep(canvas, "ModeSelectionPanel");
-    menu->GaragePanel = FindDeep(canvas, "GaragePanel");
-    menu->LoadingScreen = FindDeep(canvas, "LoadingScreen");
-    menu->NotEnoughCoinPanel = FindDeep(canvas, "NotEnoughCoinPanel");
-    menu->CarrerMode = FindDeep(canvas, "CarrerMode");
-    menu->CoutesyMode = FindDeep(canvas, "CoutesyMode");
-    menu->GDPRPanel = FindDeep(canvas, "GDPRPanel");
-    menu->soundStatus = Part<engine::Text>(canvas, "soundStatus");
-    menu->musicStatus = Part<engine::Text>(canvas, "musicStatus");
-    menu->uc = Part<engine::Text>(canvas, "uc");
-    menu->controlsImg = Part<engine::Image>(canvas, "controlsImg");
+    WireRefs("MainMenuManager", *menu, canvas, MainMenuManagerRefs());
     menu->Steering = pics.Steering;
     menu->Buttons = pics.Buttons;
     menu->Gyro = pics.Gyro;
     menu->currentControlNo = menu_settings::currentControlNo;
     menu->currentControl = menu_settings::currentControl;
     menu->currentQuality = menu_settings::currentQuality;
-    menu->Quality = Part<engine::Text>(canvas, "Quality");
     WireLoadingPanel(menu->LoadingScreen);
 
     auto* profile = host->AddComponent<ProfileManager>();
     profile->avatars = pics.avatars;
     if (GameObject* list = FindDeep(canvas, "AvatarPanelAvatars"))
         for (engine::Transform* ch : list->transform().children()) profile->AvatarPanelAvatars.emplace_back(ch->gameObject());
-    profile->ProfilePanelAvatarImg = Part<engine::Image>(canvas, "ProfilePanelAvatarImg");
-    profile->DriverName = Part<engine::Text>(canvas, "DriverName");
-    profile->CompanyName = Part<engine::Text>(canvas, "CompanyName");
-    profile->DriverNameField = Part<engine::InputField>(canvas, "DriverNameField");
-    profile->CompanyNameField = Part<engine::InputField>(canvas, "CompanyNameField");
-    profile->AvatarPanel = FindDeep(canvas, "AvatarPanel");
-    profile->CreateProfilePanel = FindDeep(canvas, "CreateProfilePanel");
-    profile->TopBarName = Part<engine::Text>(canvas, "TopBarName");
-    profile->TopBarAvatar = Part<engine::Image>(canvas, "TopBarAvatar");
+    WireRefs("ProfileManager", *profile, canvas, ProfileManagerRefs());
     if (GameObject* cam = Root("mainCam")) profile->cameraRotate = cam->GetComponent<CameraRotate>();
 
     engine::Ref<MainMenuManager> m(menu);
     engine::Ref<BackSystem> b(back);
     engine::Ref<ProfileManager> p(profile);
-    auto on = [&](const std::string& op, void (MainMenuManager::*fn)()) {
-        Bind(canvas, "MainMenuManager." + op, [m, fn] {
+    // Operations the game calls itself, or that no control of this menu carries yet, are optional.
+    auto on = [&](const std::string& op, void (MainMenuManager::*fn)(), bool optional = false) {
+        (optional ? BindIfPresent : Bind)(canvas, "MainMenuManager." + op, [m, fn] {
             if (m) (m.get()->*fn)();
         });
     };
@@ -118,7 +120,7 @@ void WireMainMenu() {
     on("OpenCarrerMap", &MainMenuManager::OpenCarrerMap);
     on("OpenCourtesyMode", &MainMenuManager::OpenCourtesyMode);
     on("OpenSettings", &MainMenuManager::OpenSettings);
-    on("CloseSettings", &MainMenuManager::CloseSettings);
+    on("CloseSettings", &MainMenuManager::CloseSettings, true);
     on("ExitGame", &MainMenuManager::ExitGame);
     on("CloseExit", &MainMenuManager::CloseExit);
     on("Exit", &MainMenuManager::Exit);
@@ -130,7 +132,7 @@ void WireMainMenu() {
     on("Music", &MainMenuManager::Music);
     on("CloseNotEnoughCoin", &MainMenuManager::CloseNotEnoughCoin);
     on("FreeCoins", &MainMenuManager::FreeCoins);
-    on("ButtonPressed", &MainMenuManager::ButtonPressed);
+    on("ButtonPressed", &MainMenuManager::ButtonPressed, true);
     for (const char* what : {"Control", "Quality"}) {
         std::string arg = what;
         Bind(canvas, "MainMenuManager.Pre(" + arg + ")", [m, arg] {

@@ -61,6 +61,22 @@ CameraRotate* ShowroomCamera(GameObject* camGo, GameObject* showroom, Ref<Garage
 
 }  // namespace
 
+// The garage's controls, option lists and upgrade bars.
+const RefTable<GarageManager>& GarageManagerRefs() {
+    using Wired = GarageManager;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(BuyBtn), BUSWAY_REF(UpgradeBtnSpec), BUSWAY_REF(busPrice), BUSWAY_REF(NextBtn), BUSWAY_REF(PreBtn),
+        BUSWAY_REF(PaintBtn), BUSWAY_REF(RimBtn), BUSWAY_REF(WrapBtn), BUSWAY_REF(UpgradeBtn),
+        BUSWAY_REF(PaintsOptions), BUSWAY_REF(RimsOptions), BUSWAY_REF(WrapsOptions), BUSWAY_REF(UpgradationSideBar),
+        BUSWAY_REF(EngineUpgradePanel), BUSWAY_REF(AccerlationUpgradePanel), BUSWAY_REF(HandlingUpgradePanel),
+        BUSWAY_REF(BrakeUpgradePanel), BUSWAY_REF(BrakePer), BUSWAY_REF(EnginePer), BUSWAY_REF(HandlingPer),
+        BUSWAY_REF(AccerlationPer), BUSWAY_REF(EngineVaue), BUSWAY_REF(BrakeValue), BUSWAY_REF(HandlingValue),
+        BUSWAY_REF(Accerlationvalue), BUSWAY_REF(EngineSpecValue), BUSWAY_REF(BrakeSpecValue),
+        BUSWAY_REF(HandlingSpecValue), BUSWAY_REF(AccerlationSpecValue), BUSWAY_REF(upgradeText),
+    };
+    return table;
+}
+
 void WireGarage() {
     GameObject* host = Root("MainMenuManager");
     GameObject* canvas = Root("Canvas");
@@ -71,41 +87,12 @@ void WireGarage() {
     for (int i = 0; i < BusModelCount(); ++i)
         if (GameObject* bus = FindDeep(showroom, "Bus" + std::to_string(i))) g->buses.push_back(Catalogue(i, bus));
 
-    g->BuyBtn = FindDeep(canvas, "BuyBtn");
-    g->UpgradeBtnSpec = FindDeep(canvas, "UpgradeBtnSpec");
-    g->busPrice = Part<Text>(canvas, "busPrice");
-    g->NextBtn = FindDeep(canvas, "NextBtn");
-    g->PreBtn = FindDeep(canvas, "PreBtn");
-    g->PaintBtn = FindDeep(canvas, "PaintBtn");
-    g->RimBtn = FindDeep(canvas, "RimBtn");
-    g->WrapBtn = FindDeep(canvas, "WrapBtn");
-    g->UpgradeBtn = FindDeep(canvas, "UpgradeBtn");
-    g->PaintsOptions = FindDeep(canvas, "PaintsOptions");
-    g->RimsOptions = FindDeep(canvas, "RimsOptions");
-    g->WrapsOptions = FindDeep(canvas, "WrapsOptions");
+    WireRefs("GarageManager", *g, canvas, GarageManagerRefs());
     g->PaintsBtns = ChildrenOf(g->PaintsOptions);
     g->RimsBtns = ChildrenOf(g->RimsOptions);
     g->WrapsBtns = ChildrenOf(g->WrapsOptions);
     g->sparkParticleObjects = ChildrenOf(FindDeep(showroom, "sparkParticleObjects"));
     g->RimCamAngle = FindDeep(showroom, "RimCamAngle");
-    g->UpgradationSideBar = FindDeep(canvas, "UpgradationSideBar");
-    g->EngineUpgradePanel = FindDeep(canvas, "EngineUpgradePanel");
-    g->AccerlationUpgradePanel = FindDeep(canvas, "AccerlationUpgradePanel");
-    g->HandlingUpgradePanel = FindDeep(canvas, "HandlingUpgradePanel");
-    g->BrakeUpgradePanel = FindDeep(canvas, "BrakeUpgradePanel");
-    g->BrakePer = Part<Text>(canvas, "BrakePer");
-    g->EnginePer = Part<Text>(canvas, "EnginePer");
-    g->HandlingPer = Part<Text>(canvas, "HandlingPer");
-    g->AccerlationPer = Part<Text>(canvas, "AccerlationPer");
-    g->EngineVaue = Part<Image>(canvas, "EngineVaue");
-    g->BrakeValue = Part<Image>(canvas, "BrakeValue");
-    g->HandlingValue = Part<Image>(canvas, "HandlingValue");
-    g->Accerlationvalue = Part<Image>(canvas, "Accerlationvalue");
-    g->EngineSpecValue = Part<Image>(canvas, "EngineSpecValue");
-    g->BrakeSpecValue = Part<Image>(canvas, "BrakeSpecValue");
-    g->HandlingSpecValue = Part<Image>(canvas, "HandlingSpecValue");
-    g->AccerlationSpecValue = Part<Image>(canvas, "AccerlationSpecValue");
-    g->upgradeText = FindDeep(canvas, "upgradeText");
 
     Ref<GarageManager> gm(g);
     if (GameObject* camGo = Root("mainCam")) {

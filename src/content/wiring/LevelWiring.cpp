@@ -26,6 +26,33 @@ void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObj
     for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
 }
 
+// The level controller's HUD members, each filled from the object of its own name.
+const RefTable<GameHandler>& HudRefs() {
+    using Wired = GameHandler;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(GameplayPanel), BUSWAY_REF(WheelInput), BUSWAY_REF(EngineBtn), BUSWAY_REF(InstructionPanel),
+        BUSWAY_REF(InstructionText), BUSWAY_REF(Singal), BUSWAY_REF(PassengerListPanel),
+        BUSWAY_REF(wheelAnim, "WheelInput"), BUSWAY_REF(PassengerInfoAnim, "PassengerInfo"),
+        BUSWAY_REF(CLusterControl), BUSWAY_REF(ClusterControlGreenIcon), BUSWAY_REF(CLustrolCOntrolSpeedText),
+        BUSWAY_REF(GasBtn), BUSWAY_REF(BreakBtn), BUSWAY_REF(FuelArea), BUSWAY_REF(EngineArea),
+        BUSWAY_REF(FuelAmmount), BUSWAY_REF(LevelPassPanel), BUSWAY_REF(PausePanel), BUSWAY_REF(FuelStationPanel),
+        BUSWAY_REF(FuelEndPanel), BUSWAY_REF(LoadingScrenPanel), BUSWAY_REF(LevelFailedPanel),
+        BUSWAY_REF(ActivityPanel), BUSWAY_REF(speedLimitUi), BUSWAY_REF(SpeedLimitTxt), BUSWAY_REF(SteerControlImg),
+        BUSWAY_REF(ButtonControlImg), BUSWAY_REF(TiltControlImg), BUSWAY_REF(LeftIndicatorUi),
+        BUSWAY_REF(RightIndicatorUi), BUSWAY_REF(LevelRewardTxt), BUSWAY_REF(LevelTimeTxt),
+        BUSWAY_REF(TotalLevelBonusTxt), BUSWAY_REF(Gear), BUSWAY_REF(BusCheckPanel), BUSWAY_REF(RoutePanel),
+        BUSWAY_REF(signalTime), BUSWAY_REF(SteerControlGp), BUSWAY_REF(ArrowControlGp), BUSWAY_REF(TiltControlGp),
+        BUSWAY_REF(camChangeBtn),
+    };
+    return table;
+}
+// The signal indicator's three lamps, under "Singal".
+const RefTable<GameHandler>& SignalLampRefs() {
+    using Wired = GameHandler;
+    static const RefTable<Wired> table = {BUSWAY_REF(Red), BUSWAY_REF(Green), BUSWAY_REF(Yellow)};
+    return table;
+}
+
 }  // namespace
 
 void WireLevel(const LevelParts& parts) {
@@ -47,58 +74,14 @@ void WireLevel(const LevelParts& parts) {
             break;
         }
 
-    auto obj = [hud](const char* n) { return engine::Ref<GameObject>(FindDeep(hud, n)); };
-    gh->GameplayPanel = obj("GameplayPanel");
-    gh->WheelInput = obj("WheelInput");
-    gh->EngineBtn = obj("EngineBtn");
-    gh->InstructionPanel = obj("InstructionPanel");
-    gh->InstructionText = Part<engine::Text>(hud, "InstructionText");
-    gh->Singal = obj("Singal");
-    gh->Red = FindDeep(gh->Singal.get(), "Red");
-    gh->Green = FindDeep(gh->Singal.get(), "Green");
-    gh->Yellow = FindDeep(gh->Singal.get(), "Yellow");
-    gh->PassengerListPanel = obj("PassengerListPanel");
-    gh->wheelAnim = Part<engine::Animator>(hud, "WheelInput");
-    gh->PassengerInfoAnim = Part<engine::Animator>(hud, "PassengerInfo");
-    gh->CLusterControl = obj("CLusterControl");
-    gh->ClusterControlGreenIcon = obj("ClusterControlGreenIcon");
-    gh->CLustrolCOntrolSpeedText = Part<engine::Text>(hud, "CLustrolCOntrolSpeedText");
+    WireRefs("GameHandler", *gh, hud, HudRefs());
+    WireRefs("GameHandler", *gh, gh->Singal.get(), SignalLampRefs());
     gh->ClusterControlBtns.clear();
     for (int i = 0;; ++i) {
         GameObject* b = FindDeep(hud, "ClusterControlBtns" + std::to_string(i));
         if (!b) break;
         gh->ClusterControlBtns.push_back(b);
     }
-    gh->GasBtn = Part<engine::VehiclePedal>(hud, "GasBtn");
-    gh->BreakBtn = Part<engine::VehiclePedal>(hud, "BreakBtn");
-    gh->FuelArea = obj("FuelArea");
-    gh->EngineArea = obj("EngineArea");
-    gh->FuelAmmount = Part<engine::Text>(hud, "FuelAmmount");
-    gh->LevelPassPanel = obj("LevelPassPanel");
-    gh->PausePanel = obj("PausePanel");
-    gh->FuelStationPanel = obj("FuelStationPanel");
-    gh->FuelEndPanel = obj("FuelEndPanel");
-    gh->LoadingScrenPanel = obj("LoadingScrenPanel");
-    gh->LevelFailedPanel = obj("LevelFailedPanel");
-    gh->ActivityPanel = obj("ActivityPanel");
-    gh->speedLimitUi = obj("speedLimitUi");
-    gh->SpeedLimitTxt = Part<engine::Text>(hud, "SpeedLimitTxt");
-    gh->SteerControlImg = Part<engine::Image>(hud, "SteerControlImg");
-    gh->ButtonControlImg = Part<engine::Image>(hud, "ButtonControlImg");
-    gh->TiltControlImg = Part<engine::Image>(hud, "TiltControlImg");
-    gh->LeftIndicatorUi = Part<engine::Image>(hud, "LeftIndicatorUi");
-    gh->RightIndicatorUi = Part<engine::Image>(hud, "RightIndicatorUi");
-    gh->LevelRewardTxt = Part<engine::Text>(hud, "LevelRewardTxt");
-    gh->LevelTimeTxt = Part<engine::Text>(hud, "LevelTimeTxt");
-    gh->TotalLevelBonusTxt = Part<engine::Text>(hud, "TotalLevelBonusTxt");
-    gh->Gear = Part<engine::DashboardGearButton>(hud, "Gear");
-    gh->BusCheckPanel = obj("BusCheckPanel");
-    gh->RoutePanel = obj("RoutePanel");
-    gh->signalTime = Part<engine::Text>(hud, "signalTime");
-    gh->SteerControlGp = obj("SteerControlGp");
-    gh->ArrowControlGp = obj("ArrowControlGp");
-    gh->TiltControlGp = obj("TiltControlGp");
-    gh->camChangeBtn = obj("camChangeBtn");
     if (!gh->Leaves) gh->Leaves = engine::GameObject::Find("Leaves");
 
     engine::Ref<GameHandler> g(gh);
@@ -114,7 +97,6 @@ void WireLevel(const LevelParts& parts) {
     static const Op ops[] = {
         {"GameHandler.StartEngine", &GameHandler::StartEngine},
         {"GameHandler.Door", &GameHandler::Door},
-        {"GameHandler.AutomaticDoorClose", &GameHandler::AutomaticDoorClose},
         {"GameHandler.ClosePassengerList", &GameHandler::ClosePassengerList},
         {"GameHandler.Horn", &GameHandler::Horn},
         {"GameHandler.Horn2", &GameHandler::Horn2},
@@ -132,6 +114,7 @@ void WireLevel(const LevelParts& parts) {
         {"GameHandler.Restart", &GameHandler::Restart},
     };
     for (const Op& op : ops) Bind(hud, op.name, call(op.m));
+    BindIfPresent(hud, "GameHandler.AutomaticDoorClose", call(&GameHandler::AutomaticDoorClose));  // no HUD button yet
     for (const char* side : {"Left", "Right"})
         Bind(hud, std::string("GameHandler.Indicator(") + side + ")", [g, s = std::string(side)] {
             if (g) g->Indicator(s);

@@ -77,18 +77,22 @@ std::vector<PassengerOptions> TextTable() {
     return t;
 }
 
+// The passenger request panel.
+const RefTable<PassengerRandom>& PassengerRandomRefs() {
+    using Wired = PassengerRandom;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(PassengerDemand), BUSWAY_REF(PositiveResponse), BUSWAY_REF(NegativeResponse),
+        BUSWAY_REF(PassengerComment), BUSWAY_REF(passengerMood), BUSWAY_REF(PassengerCommentObject), BUSWAY_REF(bg),
+    };
+    return table;
+}
+
 void WireTalk(GameObject* handler, GameObject* hud) {
     auto* talk = handler->AddComponent<PassengerRandom>();
     talk->op = TextTable();
-    talk->PassengerDemand = Part<Text>(hud, "PassengerDemand");
-    talk->PositiveResponse = Part<Text>(hud, "PositiveResponse");
-    talk->NegativeResponse = Part<Text>(hud, "NegativeResponse");
-    talk->PassengerComment = Part<Text>(hud, "PassengerComment");
-    talk->passengerMood = Part<Image>(hud, "passengerMood");
+    WireRefs("PassengerRandom", *talk, hud, PassengerRandomRefs());
     if (auto* happy = Part<Image>(hud, "Happy")) talk->Happy = happy->sprite;
     if (auto* sad = Part<Image>(hud, "Sad")) talk->Sad = sad->sprite;
-    talk->PassengerCommentObject = FindDeep(hud, "PassengerCommentObject");
-    talk->bg = FindDeep(hud, "bg");
     Ref<PassengerRandom> weak(talk);
     Bind(hud, "PassengerRandom.PosResponse", [weak] {
         if (weak) weak->PosResponse();

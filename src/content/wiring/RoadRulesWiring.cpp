@@ -41,6 +41,15 @@ GameObject* Parent(GameObject* g) {
     return p ? p->gameObject() : nullptr;
 }
 
+// A traffic light's three lamps.
+const RefTable<TrafficLightStatus>& TrafficLightStatusRefs() {
+    using Wired = TrafficLightStatus;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(Red), BUSWAY_REF(Yellow), BUSWAY_REF(Green),
+    };
+    return table;
+}
+
 void WireTrafficLights(GameObject* handler) {
     // Filled while hidden: it seeds and restarts the lights when it is shown.
     GameObject* holder = engine::GameObject::Create("SignalTimeCount", &handler->transform());
@@ -50,9 +59,7 @@ void WireTrafficLights(GameObject* handler) {
         GameObject* light = Parent(zone);
         if (!light) continue;
         auto* status = zone->AddComponent<TrafficLightStatus>();
-        status->Red = FindDeep(light, "Red");
-        status->Yellow = FindDeep(light, "Yellow");
-        status->Green = FindDeep(light, "Green");
+        WireRefs("TrafficLightStatus", *status, light, TrafficLightStatusRefs());
         counter->signalTimeCheck.push_back(zone);
         counter->count.push_back(0.0f);  // each red phase of the cycle starts the countdown afresh
         counter->signals.push_back(light);
@@ -99,15 +106,21 @@ void WireBusCheck(GameObject* hud) {
     check->tutorailPanel = FindDeep(hud, "tutorailPanel");
 }
 
+// The fuel station panel.
+const RefTable<FuelStationSystem>& FuelStationSystemRefs() {
+    using Wired = FuelStationSystem;
+    static const RefTable<Wired> table = {
+        BUSWAY_REF(FuelIndicator), BUSWAY_REF(FuelAmount), BUSWAY_REF(FuelCost), BUSWAY_REF(BuyBtnText),
+        BUSWAY_REF(FuelSlider),
+    };
+    return table;
+}
+
 void WireFuel(GameObject* hud) {
     GameObject* panel = FindDeep(hud, "FuelStationPanel");
     if (panel) {
         auto* fuel = panel->AddComponent<FuelStationSystem>();
-        fuel->FuelIndicator = Part<engine::Image>(panel, "FuelIndicator");
-        fuel->FuelAmount = Part<engine::Text>(panel, "FuelAmount");
-        fuel->FuelCost = Part<engine::Text>(panel, "FuelCost");
-        fuel->BuyBtnText = Part<engine::Text>(panel, "BuyBtnText");
-        fuel->FuelSlider = Part<engine::Slider>(panel, "FuelSlider");
+        WireRefs("FuelStationSystem", *fuel, panel, FuelStationSystemRefs());
         engine::Ref<FuelStationSystem> f(fuel);
         auto call = [f](void (FuelStationSystem::*m)()) {
             return [f, m] {

@@ -37,11 +37,11 @@ void BindAdButtons(GameObject* root) {
         {"AdsManager.GiveOrvixReward", &AdsManager::GiveOrvixReward},
     };
     for (auto& [name, method] : ops)
-        Bind(root, name, [m = method] {
+        BindIfPresent(root, name, [m = method] {
             if (AdsManager* a = Ads()) (a->*m)();
         });
     for (int p = 0; p <= 5; ++p)
-        Bind(root, "AdsManager.ShowMediumRectBanner(" + std::to_string(p) + ")", [p] {
+        BindIfPresent(root, "AdsManager.ShowMediumRectBanner(" + std::to_string(p) + ")", [p] {
             if (AdsManager* a = Ads()) a->ShowMediumRectBanner(p);
         });
 }

@@ -1,5 +1,6 @@
 #include "content/wiring/Wiring.h"
 
+#include "engine/core/Debug.h"
 #include "engine/ui/Button.h"
 
 namespace busway::content {
@@ -13,7 +14,17 @@ GameObject* FindDeep(GameObject* root, const std::string& name) {
     return nullptr;
 }
 
+void LogWiringMiss(const std::string& component, const std::string& member, const std::string& what) {
+    Debug::LogError("wiring: " + component + "." + member + ": " + what);
+}
+
 int Bind(GameObject* root, const std::string& op, std::function<void()> fn) {
+    const int bound = BindIfPresent(root, op, std::move(fn));
+    if (bound == 0) Debug::LogError("wiring: no button carries the operation " + op);
+    return bound;
+}
+
+int BindIfPresent(GameObject* root, const std::string& op, std::function<void()> fn) {
     if (!root) return 0;
     int bound = 0;
     for (Button* b : root->GetComponentsInChildren<Button>(true))

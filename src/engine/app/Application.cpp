@@ -43,6 +43,25 @@ std::string Application::DefaultDataPath() {
     return "./busway-data";
 }
 
+const std::string& Application::resourcePath() {
+    static const std::string path = [] {
+        std::string found;
+        char* base = SDL_GetBasePath();
+        if (!base) return found;
+        const std::filesystem::path dir(base);
+        SDL_free(base);
+        std::error_code ec;
+        for (const auto& candidate : {dir / ".." / "share" / "busway", dir / "share" / "busway"}) {
+            if (std::filesystem::is_directory(candidate, ec)) {
+                found = std::filesystem::weakly_canonical(candidate, ec).string();
+                break;
+            }
+        }
+        return found;
+    }();
+    return path;
+}
+
 const std::string& Application::persistentDataPath() {
     if (g_dataPath.empty()) SetPersistentDataPath(DefaultDataPath());
     return g_dataPath;

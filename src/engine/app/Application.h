@@ -14,6 +14,11 @@ public:
     // $XDG_DATA_HOME/busway, else ~/.local/share/busway.
     static std::string DefaultDataPath();
 
+    // The game's read-only files, found from the program's own place so that an installed copy
+    // (<prefix>/games/busway reads <prefix>/share/busway) and a build tree (share/busway beside
+    // the program) both work. Empty when there is none.
+    static const std::string& resourcePath();
+
     static void Quit();
     static bool quitRequested();
     static void ClearQuit();

@@ -37,7 +37,32 @@ void Engine::RemoveSystem(EngineSystem* s) {
     std::erase_if(systems_, [s](auto& p) { return p.second == s; });
 }
 
-void Engine::Register(Component* c) { pending_.push_back(c); }
+void Engine::Register(Component* c) {
+    pending_.push_back(c);
+    if (!typeLists_.empty()) AddToTypeLists(c);
+}
+
+void Engine::AddToTypeLists(Component* c) {
+    auto& known = kinds_[std::type_index(typeid(*c))];
+    known.resize(typeLists_.size(), -1);
+    for (size_t k = 0; k < typeLists_.size(); ++k) {
+        if (known[k] == 0) continue;
+        void* t = typeLists_[k].cast(c);
+        known[k] = t ? 1 : 0;
+        if (t) typeLists_[k].items.emplace_back(c, t);
+    }
+}
+
+const std::vector<std::pair<Component*, void*>>& Engine::OfType(std::type_index type, Cast cast) {
+    for (auto& l : typeLists_)
+        if (l.type == type) return l.items;
+    TypeList l{type, cast, {}};
+    for (auto* list : {&components_, &pending_})
+        for (Component* c : *list)
+            if (void* t = cast(c)) l.items.emplace_back(c, t);
+    typeLists_.push_back(std::move(l));
+    return typeLists_.back().items;
+}
 
 void Engine::Wake(Component* c) {
     if (c->destroyed_ || !c->gameObject_->activeInHierarchy()) return;
@@ -277,6 +302,7 @@ void Engine::DestroyNow(GameObject* go) {
 
 void Engine::Compact() {
     anyDestroyed_ = false;
+    for (auto& l : typeLists_) std::erase_if(l.items, [](auto& e) { return e.first->destroyed_; });
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

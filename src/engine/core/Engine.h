@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,18 +54,14 @@ public:
 
     // Every live component, in creation order, woken or not.
     template <class T> T* FindObjectOfType(bool includeInactive) {
-        for (auto* list : {&components_, &pending_})
-            for (Component* c : *list)
-                if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled()))
-                    if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (auto& [c, t] : OfType(typeid(T), &CastTo<T>))
+            if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
         std::vector<T*> out;
-        for (auto* list : {&components_, &pending_})
-            for (Component* c : *list)
-                if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled()))
-                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (auto& [c, t] : OfType(typeid(T), &CastTo<T>))
+            if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) out.push_back(static_cast<T*>(t));
         return out;
     }
     std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
@@ -105,6 +103,22 @@ private:
     };
     std::vector<Doomed> doomed_;
     std::vector<std::pair<int, EngineSystem*>> systems_;
+
+    // Components of each type asked for by FindObjectsOfType, in the order of components_ then
+    // pending_, kept as components come and go: a look-up then costs its matches, not a cast of
+    // every component of the scene (the autopilot asks several times a frame).
+    using Cast = void* (*)(Component*);
+    template <class T> static void* CastTo(Component* c) { return dynamic_cast<T*>(c); }
+    struct TypeList {
+        std::type_index type;
+        Cast cast;
+        std::vector<std::pair<Component*, void*>> items;
+    };
+    const std::vector<std::pair<Component*, void*>>& OfType(std::type_index type, Cast cast);
+    void AddToTypeLists(Component* c);
+    std::vector<TypeList> typeLists_;
+    // Per concrete component type: whether it is one of typeLists_[k] (-1 not known yet).
+    std::unordered_map<std::type_index, std::vector<signed char>> kinds_;
     double fixedAccumulator_ = 0.0;
     std::string nextScene_;
     std::shared_ptr<AsyncOperation> nextOp_;

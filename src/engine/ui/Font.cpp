@@ -3,9 +3,11 @@
 #include <stb/stb_truetype.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -51,8 +53,14 @@ bool Bake(const std::vector<unsigned char>& ttf, int px, Font::Face& face) {
 }  // namespace
 
 std::string Font::Path(Style style) {
-    return style == Style::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char* file = style == Style::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    // The game's own data first (an installed copy links Debian's fonts there), then the system's.
+    std::error_code ec;
+    if (const std::string& own = Application::resourcePath(); !own.empty()) {
+        std::string path = own + "/fonts/" + file;
+        if (std::filesystem::exists(path, ec)) return path;
+    }
+    return std::string("/usr/share/fonts/truetype/dejavu/") + file;
 }
 
 Font* Font::Get(Style style) {
@@ -67,6 +75,7 @@ Font* Font::Get(Style style) {
             fonts[i].error_ = "cannot read the font " + Path(style);
             Debug::LogError(fonts[i].error_);
         } else {
+            Debug::Log("font: " + Path(style));
             for (int px : kSizes) {
                 Face f;
                 if (Bake(ttf, px, f)) fonts[i].faces_.push_back(std::move(f));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/ButtonIndex.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -22,9 +23,16 @@ public:
         std::string name;
         std::function<void(A...)> fn;
     };
-    void AddListener(std::string name, std::function<void(A...)> fn) { listeners.push_back({std::move(name), std::move(fn)}); }
-    void AddListener(std::function<void(A...)> fn) { listeners.push_back({"", std::move(fn)}); }
-    void RemoveAllListeners() { listeners.clear(); }
+    // Names change only through these, so the button index can regroup.
+    void AddListener(std::string name, std::function<void(A...)> fn) {
+        listeners.push_back({std::move(name), std::move(fn)});
+        ButtonIndex::BindingsChanged();
+    }
+    void AddListener(std::function<void(A...)> fn) { AddListener("", std::move(fn)); }
+    void RemoveAllListeners() {
+        listeners.clear();
+        ButtonIndex::BindingsChanged();
+    }
     bool Has(const std::string& name) const {
         for (auto& l : listeners)
             if (l.name == name) return true;

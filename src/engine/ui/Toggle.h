@@ -6,6 +6,8 @@ namespace engine {
 // An on/off switch; its graphic (the check mark) is shown while on.
 class Toggle : public Selectable {
 public:
+    Toggle() { ButtonIndex::Add(this); }
+    ~Toggle() override { ButtonIndex::Remove(this); }
     Graphic* graphic = nullptr;  // the check mark
     UIEvent<bool> onValueChanged;
 

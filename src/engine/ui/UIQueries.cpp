@@ -1,8 +1,11 @@
 #include "engine/ui/UIQueries.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonIndex.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,21 +40,23 @@ std::vector<std::string> Operations(const GameObject* go) {
     return ops;
 }
 
-// Operations(go) contains op, without building the list: a tap by operation looks at every
-// object of the scene, and scripts and the autopilot tap often.
-bool BindsOperation(const GameObject* go, const std::string& op) {
-    for (auto& c : go->components()) {
-        // Buttons and toggles are selectables; one cast rules out everything else.
-        auto* sel = dynamic_cast<const Selectable*>(c.get());
-        if (!sel) continue;
-        if (auto* b = dynamic_cast<const Button*>(sel); b && b == go->GetComponent<Button>())
-            for (auto& l : b->onClick.listeners)
-                if (l.name == op) return true;
-        if (auto* t = dynamic_cast<const Toggle*>(sel); t && t == go->GetComponent<Toggle>())
-            for (auto& l : t->onValueChanged.listeners)
-                if (l.name == op) return true;
-    }
-    return false;
+// The widget counts for its object's operations: only an object's first button and first
+// toggle do.
+bool CountsFor(const Selectable* s, const GameObject* go) {
+    if (!go) return false;
+    if (dynamic_cast<const Button*>(s)) return go->GetComponent<Button>() == s;
+    return go->GetComponent<Toggle>() == s;
+}
+
+// Where an object comes in the walk of the loaded scenes: scene, then the sibling index of
+// each object from its root down. An ancestor comes before its children.
+std::vector<int> HierarchyKey(const GameObject* go) {
+    std::vector<int> key;
+    for (const Transform* t = &go->transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+    auto scenes = Engine::Get().loadedScenes();
+    key.push_back(int(std::find(scenes.begin(), scenes.end(), go->scene()) - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 
 bool Shown(const GameObject* go) {
@@ -106,17 +111,26 @@ GameObject* Resolve(const std::string& target, std::string& why) {
     }
     if (target[0] == '@') {
         std::string op = target.substr(1);
-        GameObject* firstShown = nullptr;
+        // Only the widgets bound to op; usually one or two, so the order is worked out here.
+        GameObject *firstShown = nullptr, *chosen = nullptr;
+        std::vector<int> shownKey, chosenKey;
         bool any = false;
-        GameObject* chosen = nullptr;
-        EachObject([&](GameObject* g) {
-            if (chosen) return;
-            if (!BindsOperation(g, op)) return;
+        for (Selectable* s : ButtonIndex::Bound(op)) {
+            GameObject* g = s->gameObject();
+            if (!CountsFor(s, g)) continue;
             any = true;
-            if (!Shown(g)) return;
-            if (!firstShown) firstShown = g;
-            if (auto* s = SelectableOn(g); s && s->IsInteractable()) chosen = g;
-        });
+            if (!Shown(g)) continue;
+            std::vector<int> key = HierarchyKey(g);
+            if (!firstShown || key < shownKey) {
+                firstShown = g;
+                shownKey = key;
+            }
+            auto* sel = SelectableOn(g);
+            if (sel && sel->IsInteractable() && (!chosen || key < chosenKey)) {
+                chosen = g;
+                chosenKey = std::move(key);
+            }
+        }
         if (chosen) return chosen;
         if (firstShown) why = "button " + PathOf(firstShown) + " is not interactable";
         else why = any ? "no shown button bound to " + op : "no button bound to " + op;

@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/vehicle/VehicleController.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/GameHandler.h"
 #include "game/level/myController.h"
@@ -18,9 +17,7 @@ void Generate(SoundType t) {
 
 void VehcileInspectionCheckList::OnEnable() {
     StartCoroutine(CheckAll());
-    // StartEngine toggles: a bus whose engine already runs keeps it running through the check.
-    auto* v = engine::VehicleController::activePlayerVehicle.get();
-    if (auto* gh = GameHandler::Instance.get(); gh && !(v && v->engineRunning)) gh->StartEngine();
+    if (auto* gh = GameHandler::Instance.get()) gh->StartEngine();
 }
 
 engine::Routine VehcileInspectionCheckList::CheckAll() {

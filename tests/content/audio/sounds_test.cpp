@@ -78,7 +78,7 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
             const bool music = name == "MainMenuMusic" || name == "GamePlayMusic";
             EXPECT_GE(c->length(), music ? 30.0f : 0.03f);
             EXPECT_LE(c->length(), music ? 90.0f : 8.0f);
-            if (auto it = removedAfter.find(name); it != removedAfter.end()) EXPECT_LE(c->length(), it->second);
+            if (auto it = removedAfter.find(name); it != removedAfter.end()) { EXPECT_LE(c->length(), it->second); }
             float peak = 0.0f;
             bool finite = true;
             for (std::size_t i = 0; i < c->sampleCount(); ++i) {
@@ -90,9 +90,11 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
             EXPECT_LE(peak, 1.0f);
             EXPECT_GT(peak, 0.1f);  // audible, not a silent placeholder
             EXPECT_TRUE(seen.insert(Fingerprint(*c)).second) << "sounds like another cue";
-            if (!speech) silentLength[name] = c->length();
-            else if (name == "TurnLeft" || name == "CourtesyModeAnnoucment")
+            if (!speech) {
+                silentLength[name] = c->length();
+            } else if (name == "TurnLeft" || name == "CourtesyModeAnnoucment") {
                 EXPECT_NE(c->length(), silentLength[name]) << "the words are missing";
+            }
         }
     }
 }

@@ -89,7 +89,7 @@ protected:
 TEST_F(DrivingHud, EveryAuthoredObjectExistsWithItsComponentAndStartingState) {
     const std::vector<Expect> table = {
         // Level controller: panels.
-        {"GameplayPanel", Has::Object, true, ""},
+        {"GameplayPanel", Has::Object, false, ""},  // until the bus check ends
         {"LoadingScrenPanel", Has::Image, true, ""},
         {"LevelPassPanel", Has::Image, false, ""},
         {"LevelFailedPanel", Has::Image, false, ""},
@@ -199,7 +199,7 @@ TEST_F(DrivingHud, EveryAuthoredObjectExistsWithItsComponentAndStartingState) {
         GameObject* go = Get(canvas, e.key);
         ASSERT_NE(go, nullptr);
         // A member's object is found by its name alone.
-        if (std::string(e.key).find('/') == std::string::npos) EXPECT_EQ(names[e.key], 1);
+        if (std::string(e.key).find('/') == std::string::npos) { EXPECT_EQ(names[e.key], 1); }
         EXPECT_EQ(go->activeSelf(), e.shown);
         switch (e.has) {
             case Has::Object: break;
@@ -278,7 +278,7 @@ TEST_F(DrivingHud, EngineButtonHoldsLampRingAndLabelUnderItsSecondChild) {
     EXPECT_EQ(ring->type, Image::Type::Filled);
     auto* label = face->GetChild(2)->gameObject()->GetComponent<Text>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "STOP") << "the bus stands with its engine running";
+    EXPECT_EQ(label->text, "Start") << "the bus stands with its engine off";
 }
 
 TEST_F(DrivingHud, WheelEntriesCarryIconHintLampAndTheirButtonIndex) {
@@ -369,6 +369,7 @@ TEST_F(DrivingHud, TwoThumbLayout) {
 
 TEST_F(DrivingHud, PedalsAndArrowsAnswerFingersThroughTheTouchpad) {
     Deep(canvas, "LoadingScrenPanel")->SetActive(false);  // it takes every touch while it shows
+    Deep(canvas, "GameplayPanel")->SetActive(true);       // as the bus check leaves it
     auto* gas = Deep(canvas, "GasBtn")->GetComponent<VehiclePedal>();
     auto* left = Deep(canvas, "SteerLeft")->GetComponent<VehicleSteerButton>();
     Vector2 g = Deep(canvas, "GasBtn")->GetComponent<RectTransform>()->ScreenCenter();

@@ -65,14 +65,14 @@ void CheckAll(const std::vector<Expect>& table) {
         case Kind::Text: {
             auto* t = go->GetComponent<engine::Text>();
             ASSERT_NE(t, nullptr);
-            if (!e.value.empty()) EXPECT_EQ(t->text, e.value);
+            if (!e.value.empty()) { EXPECT_EQ(t->text, e.value); }
             break;
         }
         case Kind::Image: EXPECT_NE(go->GetComponent<engine::Image>(), nullptr); break;
         case Kind::Button:
             ASSERT_NE(go->GetComponent<engine::Button>(), nullptr);
             EXPECT_EQ(OpOf(go), e.value);
-            if (!OpOf(go).empty()) EXPECT_FALSE(go->GetComponent<engine::Button>()->onClick.listeners.front().fn);
+            if (!OpOf(go).empty()) { EXPECT_FALSE(go->GetComponent<engine::Button>()->onClick.listeners.front().fn); }
             break;
         case Kind::Camera: EXPECT_NE(go->GetComponent<engine::Camera>(), nullptr); break;
         }
@@ -299,7 +299,7 @@ TEST_F(MenuScenes, EveryEnumerationNameButTheDrivingOneIsRegistered) {
     ASSERT_EQ(SceneEnumNames().size(), 7u);
     EXPECT_EQ(SceneEnumNames()[4], "LoadingScreen");
     for (const std::string& name : SceneEnumNames())
-        if (name != "GamePlay") EXPECT_TRUE(engine::SceneManager::Exists(name)) << name;
+        if (name != "GamePlay") { EXPECT_TRUE(engine::SceneManager::Exists(name)) << name; }
 }
 
 TEST_F(MenuScenes, SelectionScreensCarryTheirControls) {

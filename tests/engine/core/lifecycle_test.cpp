@@ -246,6 +246,39 @@ TEST_F(Lifecycle, FindAndTags) {
     EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
 }
 
+TEST_F(Lifecycle, FindObjectsOfTypeFollowsComponentsAsTheyComeAndGo) {
+    struct Special : Probe {
+        using Probe::Probe;
+    };
+    auto ids = [](bool inactive) {
+        std::string s;
+        for (Probe* p : FindObjectsOfType<Probe>(inactive)) s += p->id;
+        return s;
+    };
+    auto* a = Make("A");
+    a->AddComponent<Probe>("a");
+    Frame();
+    EXPECT_EQ(ids(false), "a");  // the first look-up makes the list
+    // Added after it, a subclass too; found before they wake, in creation order.
+    auto* b = Make("B");
+    b->AddComponent<Special>("b");
+    a->AddComponent<Probe>("c");
+    EXPECT_EQ(ids(false), "abc");
+    Frame();
+    EXPECT_EQ(ids(false), "abc");
+    EXPECT_EQ(FindObjectsOfType<Special>().size(), 1u);
+    b->SetActive(false);
+    EXPECT_EQ(ids(false), "ac");
+    Destroy(a->GetComponent<Probe>());
+    Frame();
+    EXPECT_EQ(ids(true), "bc");
+    Destroy(b);
+    EXPECT_EQ(ids(true), "bc");  // until the end of the frame
+    Frame();
+    EXPECT_EQ(ids(true), "c");
+    EXPECT_EQ(FindObjectOfType<Special>(true), nullptr);
+}
+
 TEST(TransformMath, WorldAndLocalRoundTrip) {
     Engine::Get().ResetAll("T");
     auto* p = GameObject::Create("p");

@@ -55,7 +55,7 @@ struct Roads {
                 const Vector3 p = Lerp(path.corners[i], path.corners[i + 1], t);
                 float h = 0;
                 ASSERT_TRUE(Under(p, 0.3f, h)) << "segment " << i << " leaves the road at " << p.x << "," << p.z;
-                if (t == 0) EXPECT_NEAR(p.y, h, 0.5f) << "corner " << i << " is off the surface";
+                if (t == 0) { EXPECT_NEAR(p.y, h, 0.5f) << "corner " << i << " is off the surface"; }
             }
     }
 };

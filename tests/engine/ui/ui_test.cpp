@@ -180,6 +180,54 @@ TEST_F(UI, PressButtonTakesTheFirstShownButtonInHierarchyOrder) {
     EXPECT_EQ(hidden, 0);
 }
 
+TEST_F(UI, PressByOperationFollowsButtonsAsTheyComeRebindAndGo) {
+    int first = 0, late = 0, toggled = 0;
+    Button* a = MakeButton("First", {0.3f, 0.5f}, &first, "Game.Go");
+    Step();
+    EXPECT_EQ(PressButton("@Game.Go"), "");
+    EXPECT_EQ(first, 1);
+
+    // A button made later but moved before the first in the hierarchy takes the tap.
+    Button* b = MakeButton("Late", {0.7f, 0.5f}, &late, "Game.Go");
+    b->transform()->SetAsFirstSibling();
+    Step();
+    EXPECT_EQ(PressButton("@Game.Go"), "");
+    EXPECT_EQ(late, 1);
+
+    // Rebound at run time: the old operation is gone, the new one reaches it.
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(Operation{"Game.Stop", [&] { late += 10; }});
+    EXPECT_EQ(PressButton("@Game.Stop"), "");
+    EXPECT_EQ(late, 11);
+    EXPECT_EQ(PressButton("@Game.Go"), "");
+    EXPECT_EQ(first, 2);
+
+    // A disabled button still shows: it is reported, not skipped.
+    a->SetEnabled(false);
+    EXPECT_EQ(PressButton("@Game.Go"), "button Canvas/First is not interactable");
+    a->SetEnabled(true);
+
+    // Destroyed: gone from the look-up at once, and after the frame frees it.
+    Destroy(b->gameObject());
+    Step();
+    EXPECT_EQ(PressButton("@Game.Stop"), "no button bound to Game.Stop");
+    Destroy(a->gameObject());
+    EXPECT_EQ(PressButton("@Game.Go"), "");  // still there until the end of the frame
+    Step();
+    EXPECT_EQ(PressButton("@Game.Go"), "no button bound to Game.Go");
+
+    // A toggle made in a hidden panel joins once the panel shows.
+    GameObject* panel = Make("Panel", canvas->transform());
+    panel->SetActive(false);
+    GameObject* go = Element("Fog", {0.5f, 0.5f}, {80, 80}, {0, 0}, &panel->transform());
+    go->AddComponent<Toggle>()->onValueChanged.AddListener("Settings.Fog", [&](bool) { ++toggled; });
+    Step();
+    EXPECT_EQ(PressButton("@Settings.Fog"), "no shown button bound to Settings.Fog");
+    panel->SetActive(true);
+    EXPECT_EQ(PressButton("@Settings.Fog"), "");
+    EXPECT_EQ(toggled, 1);
+}
+
 TEST_F(UI, TextOfReadsTheObjectOrItsFirstChildWithText) {
     GameObject* b = Element("Reward", {0.5f, 0.5f}, {100, 100});
     EXPECT_FALSE(TextOf(b).has_value());

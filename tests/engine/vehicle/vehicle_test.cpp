@@ -151,7 +151,7 @@ TEST_F(VehicleTest, SteeringTurnsTheBusAndWheelsFollow) {
     EXPECT_GT(bus->transform()->position().x, 2.0f) << "steering right turns towards +X";
     EXPECT_GT(bus->wheels()[0]->steerAngle, 5.0f);
     EXPECT_EQ(bus->wheels()[2]->steerAngle, 0.0f);
-    Vector3 wp, dummy;
+    Vector3 wp;
     Quaternion wr;
     bus->wheels()[0]->GetWorldPose(wp, wr);
     EXPECT_LT(glm::length(model->transform().position() - wp), 1e-4f);

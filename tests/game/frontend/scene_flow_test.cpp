@@ -45,7 +45,7 @@ TEST_F(SceneFlow, SplashWaitsThenFadesToTheMainMenu) {
     float last = sfx->time();
     for (float t = 0; t < splash->waitDuration - 0.1f; t += 1.0f / 60.0f) {
         Frame();
-        if (sfx->isPlaying()) EXPECT_GE(sfx->time(), last);
+        if (sfx->isPlaying()) { EXPECT_GE(sfx->time(), last); }
         last = sfx->time();
     }
     EXPECT_EQ(Active(), "SplashScreen");

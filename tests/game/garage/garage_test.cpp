@@ -82,7 +82,7 @@ TEST_F(Garage, FreshSaveHasOneRecordPerBusWithUpgradesGrowingAlongTheCatalogue) 
             EXPECT_GE(v, 0.1f * float(i + 1) - 1e-5f);
             EXPECT_LE(v, 0.2f * float(i + 1) + 1e-5f);
         }
-        if (i > 0) EXPECT_GT(content::BusPrice(i), content::BusPrice(i - 1));
+        if (i > 0) { EXPECT_GT(content::BusPrice(i), content::BusPrice(i - 1)); }
     }
     EXPECT_EQ(content::BusPrice(0), 0);
     // The bus on show wears its saved look: wrap 0.

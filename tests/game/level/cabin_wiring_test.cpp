@@ -97,6 +97,7 @@ TEST_F(CabinWiring, HudButtonsReachTheLeverAndTheWheel) {
     Deep(parts.canvas, "Light")->GetComponent<Button>()->Press();
     EXPECT_TRUE(gh->currentBusController->lights);
 
+    Deep(parts.canvas, "GameplayPanel")->SetActive(true);
     GameObject* gear = Deep(parts.canvas, "Gear");
     auto* lever = gear->GetComponent<GearSystem>();
     ASSERT_NE(lever, nullptr);

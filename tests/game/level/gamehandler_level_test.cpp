@@ -572,7 +572,7 @@ TEST_F(Level, ArrivalZoneFreezesTheBusAndAsksForTheDoor) {
         EXPECT_EQ(gh->InstructionPanel->activeSelf(), c.live);
         EXPECT_EQ(gh->ReachedLevelPassArea, c.live && c.final);
         EXPECT_EQ(marker->activeSelf(), !(c.live && !c.final));
-        if (c.live) EXPECT_EQ(gh->InstructionText->text, "PLEASE OPEN THE DOOR FOR PASSENGERS");
+        if (c.live) { EXPECT_EQ(gh->InstructionText->text, "PLEASE OPEN THE DOOR FOR PASSENGERS"); }
     }
 }
 

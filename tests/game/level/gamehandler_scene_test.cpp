@@ -82,10 +82,15 @@ TEST_F(LevelScene, HudIsWiredAndTheEngineButtonRunsTheEngine) {
     EXPECT_TRUE(gh->GasBtn && gh->BreakBtn && gh->Gear && gh->LevelTimeTxt && gh->InstructionText);
     EXPECT_EQ(gh->ClusterControlBtns.size(), 2u);
 
-    bool before = bus->engineRunning;
+    // The bus stands parked, its controls hidden, until the bus check starts it.
+    EXPECT_FALSE(bus->engineRunning);
+    EXPECT_FALSE(bus->canControl);
+    EXPECT_FALSE(gh->GameplayPanel->activeSelf());
+    gh->GameplayPanel->SetActive(true);
     gh->EngineBtn->GetComponent<Button>()->Press();
     Advance(1.1f);
-    EXPECT_NE(bus->engineRunning, before);
+    EXPECT_TRUE(bus->engineRunning);
+    EXPECT_TRUE(bus->canControl);
 }
 
 TEST_F(LevelScene, FuelRunsOutAndTheLevelFailsSevenSecondsLater) {

@@ -128,7 +128,7 @@ TEST_F(CareerScene, EveryCardPaysFortyFiveAPassengerForTwentyFourToThirty) {
                 EXPECT_EQ(card.price->text, std::to_string(n * 45));
                 EXPECT_EQ(jobs[i]->reward, n * 45);
                 EXPECT_EQ(card.companyName->text, "ROADSTAR");
-                if (sat1 == 0) EXPECT_NE(jobs[i]->id, 0) << "a Dubai job never goes to Dubai";
+                if (sat1 == 0) { EXPECT_NE(jobs[i]->id, 0) << "a Dubai job never goes to Dubai"; }
             }
         }
         if (sat1 == 3) {

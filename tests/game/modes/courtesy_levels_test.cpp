@@ -182,7 +182,7 @@ TEST_F(CourtesyLevelRun, StopPicksNeverBreakTheLevel) {
         auto* r = Runner({1, 30, 500, c.picks}, c.stops);
         Advance(4.5f);
         EXPECT_EQ(map->destinations.size(), c.destinations);
-        if (c.picks == 0) EXPECT_EQ(ShownStops(), 0);
+        if (c.picks == 0) { EXPECT_EQ(ShownStops(), 0); }
         EXPECT_TRUE(r->startTimer);
         r->Add();
         EXPECT_EQ(r->totalbusStopObtained, 1);

@@ -120,7 +120,7 @@ TEST_F(Requests, WhatEachNeedShowsDependsOnWhatTheBusHasAndHasOn) {
         Advance(45.05f);
         EXPECT_EQ(Asking(), c.want != Nothing);
         EXPECT_EQ(Offered(), c.want == Offer);
-        if (c.want != Nothing) EXPECT_EQ(Asked(), "ASK " + std::to_string(c.r));
+        if (c.want != Nothing) { EXPECT_EQ(Asked(), "ASK " + std::to_string(c.r)); }
         if (c.want == Offer) {
             EXPECT_EQ(talk->PositiveResponse->text, "YES " + std::to_string(c.r));
             EXPECT_EQ(talk->NegativeResponse->text, "NO " + std::to_string(c.r));

@@ -79,7 +79,7 @@ TEST_F(PassengerWiring, CourtesyStopsHandOverTheirFourPassengersInOrder) {
         }
     }
     for (GameObject* panel : Named("PassengerListPanel"))
-        if (panel->GetComponent<Animator>()) EXPECT_NE(panel->GetComponent<busway::AutoAccept>(), nullptr);
+        if (panel->GetComponent<Animator>()) { EXPECT_NE(panel->GetComponent<busway::AutoAccept>(), nullptr); }
 }
 
 TEST_F(PassengerWiring, CareerStationsAndActivityStopsCarryTheirParts) {

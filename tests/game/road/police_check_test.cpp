@@ -180,7 +180,9 @@ TEST_F(BusCheck, TicksEachItemHalfASecondApartStartsTheEngineAndHandsOver) {
     EXPECT_TRUE(tutorial->activeSelf());
 }
 
-TEST_F(BusCheck, AnEmptyListTakesTwoSecondsAndARunningEngineKeepsRunning) {
+TEST_F(BusCheck, AnEmptyListTakesTwoSecondsAndStartsTheEngine) {
+    vehicle->engineRunning = false;
+    vehicle->canControl = false;
     check->Icons.clear();
     GameObject* tutorial = check->tutorailPanel.get();
     Ref<GameObject> shown(panel);
@@ -192,6 +194,7 @@ TEST_F(BusCheck, AnEmptyListTakesTwoSecondsAndARunningEngineKeepsRunning) {
     EXPECT_FALSE(shown);
     EXPECT_TRUE(tutorial->activeSelf());
     EXPECT_TRUE(vehicle->engineRunning);
+    EXPECT_TRUE(vehicle->canControl);
 }
 
 }  // namespace
