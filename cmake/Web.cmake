@@ -60,3 +60,4 @@ target_link_options(busway PRIVATE
   ${BUSWAY_WEB_PRELOAD})
 add_custom_target(busway_web ALL DEPENDS busway
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${BUSWAY_WEB_OUT}")
+set_property(SOURCE src/app/Options.cpp APPEND PROPERTY COMPILE_DEFINITIONS BUSWAY_VERSION="${PROJECT_VERSION}")

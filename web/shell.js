@@ -89,8 +89,9 @@
   var tilt = document.getElementById('tilt');
   if (typeof DeviceMotionEvent !== 'undefined') {
     if (typeof DeviceMotionEvent.requestPermission === 'function') {
-      // iOS asks the player first, and only from a tap.
+      // iOS asks the player first, and only from a tap; the offer goes after a while unused.
       tilt.style.display = 'block';
+      setTimeout(function () { tilt.style.display = 'none'; }, 15000);
       tilt.addEventListener('click', function () {
         DeviceMotionEvent.requestPermission().then(function (state) {
           if (state === 'granted') window.addEventListener('devicemotion', onMotion);

@@ -173,7 +173,11 @@ std::optional<Rect> ScreenRectOf(const std::string& target) {
         hi = glm::max(hi, Vector2(c.x, c.y));
     }
     // Screen space runs downwards from the top-left corner, as touches do.
-    return Rect(lo.x, Input::screenSize().y - hi.y, hi.x - lo.x, hi.y - lo.y);
+    const Rect screen(lo.x, Input::screenSize().y - hi.y, hi.x - lo.x, hi.y - lo.y);
+    // Only where a finger would reach it now: not under a fade, a panel or an ad.
+    GameObject* hit = UISystem::Get().Raycast(screen.center());
+    if (!hit || UISystem::HandlerTarget(hit) != go) return std::nullopt;
+    return screen;
 }
 
 std::optional<std::string> TextOf(GameObject* go) {
