@@ -25,6 +25,7 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   file(CREATE_LINK ${BUSWAY_FONT_DIR}/${font} ${stage}/fonts/${font} SYMBOLIC)
 endforeach()
 
+configure_file(data/icons/busway-64.png ${stage}/icon.png COPYONLY)  # the window's own icon
 configure_file(data/busway.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${BUSWAY_APP_ID}.metainfo.xml @ONLY)
 configure_file(data/busway.6.in ${CMAKE_BINARY_DIR}/data/busway.6 @ONLY)
 
@@ -32,7 +33,12 @@ install(TARGETS busway RUNTIME DESTINATION ${BUSWAY_INSTALL_BINDIR})
 install(DIRECTORY ${stage}/ DESTINATION ${BUSWAY_DATADIR})
 install(FILES data/busway.desktop DESTINATION share/applications RENAME ${BUSWAY_APP_ID}.desktop)
 install(FILES ${CMAKE_BINARY_DIR}/data/${BUSWAY_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/data/busway.6 DESTINATION share/man/man6)
+# Manual pages go compressed, as Debian ships them; -n keeps the file the same from build to build.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/busway.6.gz
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/data/busway.6 > ${CMAKE_BINARY_DIR}/data/busway.6.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/data/busway.6 VERBATIM)
+add_custom_target(busway_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/data/busway.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/data/busway.6.gz DESTINATION share/man/man6)
 foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES data/icons/busway-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME ${BUSWAY_APP_ID}.png)

@@ -18,7 +18,8 @@ list(FILTER ENGINE_SRC EXCLUDE REGEX ".*/nav/NavMesh\\.cpp$")
 file(GLOB_RECURSE GAME_SRC CONFIGURE_DEPENDS src/game/*.cpp)
 file(GLOB_RECURSE CONTENT_SRC CONFIGURE_DEPENDS src/content/*.cpp)
 file(GLOB_RECURSE APP_SRC CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER APP_SRC EXCLUDE REGEX ".*/main(_web)?\\.cpp$")
+# The page has no command line: main_web.cpp sets the options itself.
+list(FILTER APP_SRC EXCLUDE REGEX ".*/(main|main_web|Options)\\.cpp$")
 
 add_library(busway_engine STATIC ${ENGINE_SRC})
 target_include_directories(busway_engine SYSTEM BEFORE PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web-compat")
@@ -60,4 +61,3 @@ target_link_options(busway PRIVATE
   ${BUSWAY_WEB_PRELOAD})
 add_custom_target(busway_web ALL DEPENDS busway
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "${BUSWAY_WEB_OUT}")
-set_property(SOURCE src/app/Options.cpp APPEND PROPERTY COMPILE_DEFINITIONS BUSWAY_VERSION="${PROJECT_VERSION}")

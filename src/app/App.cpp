@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/Autopilot.h"
 #include "app/Bindings.h"
@@ -14,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/data/FileIO.h"
 #include "engine/input/Input.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
@@ -80,14 +79,12 @@ int Start(const Options& o) {
 
     std::vector<ScriptLine> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "busway: cannot read script '%s'\n", o.script.c_str());
+        std::string text, error;
+        if (!engine::ReadFile(o.script, text, error)) {
+            std::fprintf(stderr, "busway: cannot read script '%s': %s\n", o.script.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (auto err = ParseScript(ss.str(), script)) {
+        if (auto err = ParseScript(text, script)) {
             std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), err->line, err->message.c_str());
             return 2;
         }

@@ -1,7 +1,10 @@
 #include "app/Bindings.h"
 #include "app/ServicesQueries.h"
+#include "app/TrafficQueries.h"
 #include "app/PlaceQueries.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +32,20 @@ std::string Fmt(double v) {
     std::snprintf(b, sizeof b, "%.3f", v);
     return b;
 }
+
+// A list index of a member path: digits only, below the list's size (any length of digits).
+bool IndexIn(const std::string& key, size_t size, size_t& index) {
+    auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    return !key.empty() && ec == std::errc() && p == key.data() + key.size() && index < size;
+}
 }  // namespace
 
 // save.<member path>: what the save file on disk holds, e.g. save.busDatas.0.unlocked.
 std::optional<std::string> SaveQuery(const std::string& path) {
     std::string text, err;
     if (!engine::ReadFile(SaveLoadManager::SaveFilePath(), text, err)) return std::string("missing");
-    engine::Json j = engine::Json::parse(text, nullptr, false);
-    if (j.is_discarded()) return std::string("unreadable");
+    engine::Json j;
+    if (!engine::ParseJson(text, j, err)) return std::string("unreadable");
     const engine::Json* cur = &j;
     size_t pos = 0;
     while (pos <= path.size()) {
@@ -47,10 +56,9 @@ std::optional<std::string> SaveQuery(const std::string& path) {
             if (it == cur->end()) return std::string("missing");
             cur = &*it;
         } else if (cur->is_array()) {
-            char* end = nullptr;
-            long i = std::strtol(key.c_str(), &end, 10);
-            if (key.empty() || *end || i < 0 || size_t(i) >= cur->size()) return std::string("missing");
-            cur = &(*cur)[size_t(i)];
+            size_t i = 0;
+            if (!IndexIn(key, cur->size(), i)) return std::string("missing");
+            cur = &(*cur)[i];
         } else {
             return std::string("missing");
         }
@@ -111,7 +119,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (what == "vehicle.fuel") {
             VehicleController* v = VehicleController::activePlayerVehicle.get();
             if (!v) return "no bus is being driven";
-            v->fuelTank = std::stof(value);
+            v->fuelTank = std::clamp(std::strtof(value.c_str(), nullptr), 0.0f, 100.0f);
             return "";
         }
         // save.<path>: the live record is changed and saved, as a component would.
@@ -122,15 +130,15 @@ void InstallBindings(ScriptHost& host, const Options&) {
             size_t dot = path.find('.', pos);
             std::string key = path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
             if (cur->is_object() && cur->contains(key)) cur = &(*cur)[key];
-            else if (cur->is_array() && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos &&
-                     std::stoul(key) < cur->size())
-                cur = &(*cur)[std::stoul(key)];
+            else if (size_t i = 0; cur->is_array() && IndexIn(key, cur->size(), i))
+                cur = &(*cur)[i];
             else return "no member '" + path + "' in the save";
             if (dot == std::string::npos) break;
             pos = dot + 1;
         }
-        engine::Json v = engine::Json::parse(value, nullptr, false);
-        *cur = v.is_discarded() || cur->is_string() ? engine::Json(value) : v;
+        engine::Json v;
+        std::string notJson;
+        *cur = !engine::ParseJson(value, v, notJson) || cur->is_string() ? engine::Json(value) : v;
         SaveData copy = *SaveData::Instance;
         std::string err;
         if (!SaveDataFromJson(j, copy, err)) return "wrong type for " + err;
@@ -189,6 +197,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
     });
     RegisterServicesQueries(host);
     RegisterPlaceQueries(host);
+    RegisterTrafficQueries(host);
     host.RegisterQuery("active:", [](const std::string& rest) -> std::optional<std::string> {
         GameObject* go = FindAny(rest);
         if (!go) return std::string("missing");

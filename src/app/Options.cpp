@@ -69,9 +69,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.seedSet = true;
         } else if (a == "--seconds") {
             if (!value(v)) return bad("--seconds needs a number");
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || o.seconds <= 0) return bad("--seconds needs a positive number, got '" + v + "'");
+            // NaN would switch the bound off and 1e400 is infinity: both are refused.
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seconds);
+            if (ec != std::errc() || p != v.data() + v.size() || !(o.seconds > 0 && o.seconds <= 1e9))
+                return bad("--seconds needs a number of seconds above 0 and at most 1e9, got '" + v + "'");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return bad("--scene needs a scene name");
         } else if (a == "--script") {

@@ -12,7 +12,7 @@ constexpr const char* kUsage =
     "  path   print the save file's full path\n"
     "  show   load the save as the game does (which may create or reset it), then print it\n"
     "  check  exit 0 if the file exists and its hash verifies, 1 otherwise; changes nothing\n"
-    "  reset  reset the save to default values (nothing happens without a file)\n";
+    "  reset  reset the save to default values (nothing happens without a file); 1 when it fails\n";
 
 }  // namespace
 
@@ -50,9 +50,18 @@ int RunSaveTool(const std::vector<std::string>& args) {
         return 1;
     }
     if (cmd == "reset") {
-        bool existed = engine::FileExists(path);
+        if (!engine::FileExists(path)) {
+            std::cout << "no save file, nothing to reset: " << path << '\n';
+            return 0;
+        }
         SaveLoadManager::ResetSavedGame();
-        std::cout << (existed ? "reset to default values: " : "no save file, nothing to reset: ") << path << '\n';
+        std::string reason = SaveLoadManager::LastWriteError();
+        if (reason.empty() && !SaveLoadManager::VerifySaveFile(reason)) reason = "the file left there: " + reason;
+        if (!reason.empty()) {
+            std::cerr << "busway save: could not reset " << path << ": " << reason << '\n';
+            return 1;
+        }
+        std::cout << "reset to default values: " << path << '\n';
         return 0;
     }
     std::cerr << "busway save: unknown subcommand '" << cmd << "'\n" << kUsage;

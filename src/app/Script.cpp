@@ -5,18 +5,39 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/core/Time.h"
 
 namespace busway::app {
 namespace {
 
-std::vector<std::string> Words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> w;
-    for (std::string x; in >> x;) w.push_back(x);
+// Every blank a line may hold: a stray \r, \v or \f is a blank, not a word.
+constexpr const char* kBlanks = " \t\r\v\f";
+
+struct Word {
+    std::string text;
+    size_t at;  // where it starts in the line
+};
+
+std::vector<Word> Words(const std::string& s) {
+    std::vector<Word> w;
+    for (size_t pos = s.find_first_not_of(kBlanks); pos != std::string::npos; pos = s.find_first_not_of(kBlanks, pos)) {
+        size_t end = s.find_first_of(kBlanks, pos);
+        w.push_back({s.substr(pos, end == std::string::npos ? std::string::npos : end - pos), pos});
+        pos = end;
+    }
     return w;
+}
+
+// The line from word k to its end, without the blanks after it.
+std::string From(const std::string& line, const std::vector<Word>& w, size_t k) {
+    std::string rest = line.substr(w[k].at);
+    return rest.substr(0, rest.find_last_not_of(kBlanks) + 1);
+}
+
+std::string Unquoted(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
 }
 
 std::optional<double> Number(const std::string& s) {
@@ -38,82 +59,91 @@ std::optional<double> Number(const std::string& s) {
     return v;
 }
 
+// A number in [least, most]; NaN and infinities are never in range.
+std::optional<double> InRange(const std::string& s, double least, double most) {
+    auto v = Number(s);
+    if (!v || !(*v >= least && *v <= most)) return std::nullopt;
+    return v;
+}
+
+constexpr double kMaxSeconds = 1e6;  // a scenario of more than eleven days is a typo
+constexpr const char* kSecondsRange = "from 0 to 1000000";
+
 const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
 
 }  // namespace
 
 std::optional<ScriptError> ParseScript(const std::string& text, std::vector<ScriptLine>& out) {
-    std::istringstream in(text);
-    std::string raw;
+    size_t start = 0;
     int n = 0;
-    while (std::getline(in, raw)) {
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string raw = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        start = nl == std::string::npos ? text.size() : nl + 1;
         ++n;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        size_t first = raw.find_first_not_of(" \t");
-        if (first == std::string::npos || raw[first] == '#') continue;
-        std::string body = raw.substr(first);
-        auto w = Words(body);
-        ScriptLine l{n, w[0], {}};
+        auto w = Words(raw);
+        if (w.empty() || w[0].text[0] == '#') continue;
+        const std::string body = From(raw, w, 0);
+        w = Words(body);
+        ScriptLine l{n, w[0].text, {}};
         auto need = [&](size_t k, const char* usage) -> std::optional<ScriptError> {
             if (w.size() != k) return ScriptError{n, std::string("usage: ") + usage};
             return std::nullopt;
         };
+        auto seconds = [&](const std::string& what, const std::string& v) -> std::optional<ScriptError> {
+            if (InRange(v, 0, kMaxSeconds)) return std::nullopt;
+            return ScriptError{n, what + " needs a number of seconds " + kSecondsRange + ", got '" + v + "'"};
+        };
         if (l.command == "wait") {
             if (auto e = need(2, "wait SECONDS")) return e;
-            auto v = Number(w[1]);
-            if (!v || *v < 0) return ScriptError{n, "wait needs a number of seconds, got '" + w[1] + "'"};
-            l.args = {w[1]};
+            if (auto e = seconds("wait", w[1].text)) return e;
+            l.args = {w[1].text};
         } else if (l.command == "press") {
             if (w.size() < 2) return ScriptError{n, "usage: press TARGET"};
-            l.args = {body.substr(body.find(w[1]))};
+            l.args = {From(body, w, 1)};
         } else if (l.command == "hold") {
             if (auto e = need(3, "hold gas|brake|left|right SECONDS")) return e;
-            if (w[1] != "gas" && w[1] != "brake" && w[1] != "left" && w[1] != "right")
-                return ScriptError{n, "hold takes gas, brake, left or right, got '" + w[1] + "'"};
-            auto v = Number(w[2]);
-            if (!v || *v < 0) return ScriptError{n, "hold needs a number of seconds, got '" + w[2] + "'"};
-            l.args = {w[1], w[2]};
+            const std::string& c = w[1].text;
+            if (c != "gas" && c != "brake" && c != "left" && c != "right")
+                return ScriptError{n, "hold takes gas, brake, left or right, got '" + c + "'"};
+            if (auto e = seconds("hold", w[2].text)) return e;
+            l.args = {c, w[2].text};
         } else if (l.command == "expect") {
             if (w.size() < 4) return ScriptError{n, "usage: expect QUERY OP VALUE"};
             bool okOp = false;
-            for (auto* o : kOps) okOp |= w[2] == o;
-            if (!okOp) return ScriptError{n, "unknown comparison '" + w[2] + "' (use == != < <= > >= contains)"};
+            for (auto* o : kOps) okOp |= w[2].text == o;
+            if (!okOp) return ScriptError{n, "unknown comparison '" + w[2].text + "' (use == != < <= > >= contains)"};
             // The value is the rest of the line after the operator.
-            size_t qpos = body.find(w[1]);
-            size_t opos = body.find(w[2], qpos + w[1].size());
-            size_t vpos = body.find_first_not_of(" \t", opos + w[2].size());
-            std::string value = body.substr(vpos);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            l.args = {w[1], w[2], value};
+            l.args = {w[1].text, w[2].text, Unquoted(From(body, w, 3))};
         } else if (l.command == "dump") {
             if (auto e = need(2, "dump QUERY")) return e;
-            l.args = {w[1]};
+            l.args = {w[1].text};
         } else if (l.command == "screenshot") {
             if (auto e = need(2, "screenshot FILE.png")) return e;
-            l.args = {w[1]};
+            l.args = {w[1].text};
         } else if (l.command == "type") {
             if (w.size() < 2) return ScriptError{n, "usage: type TEXT"};
-            std::string text = body.substr(body.find(w[1]));
-            if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-            l.args = {text};
+            l.args = {Unquoted(From(body, w, 1))};
         } else if (l.command == "app") {
             if (auto e = need(2, "app focus|blur|background|foreground|offline|online")) return e;
             static const char* kEvents[] = {"focus", "blur", "background", "foreground", "offline", "online"};
             bool ok = false;
-            for (auto* ev : kEvents) ok |= w[1] == ev;
-            if (!ok) return ScriptError{n, "app takes focus, blur, background, foreground, offline or online, got '" + w[1] + "'"};
-            l.args = {w[1]};
+            for (auto* ev : kEvents) ok |= w[1].text == ev;
+            if (!ok)
+                return ScriptError{n, "app takes focus, blur, background, foreground, offline or online, got '" + w[1].text + "'"};
+            l.args = {w[1].text};
         } else if (l.command == "teleport") {
             if (w.size() < 2) return ScriptError{n, "usage: teleport OBJECT"};
-            l.args = {body.substr(body.find(w[1]))};
+            l.args = {From(body, w, 1)};
         } else if (l.command == "set") {
             if (w.size() < 3) return ScriptError{n, "usage: set vehicle.fuel|save.PATH VALUE"};
-            if (w[1] != "vehicle.fuel" && w[1].rfind("save.", 0) != 0)
-                return ScriptError{n, "set takes vehicle.fuel or save.PATH, got '" + w[1] + "'"};
-            size_t vpos = body.find_first_not_of(" \t", body.find(w[1]) + w[1].size());
-            std::string value = body.substr(vpos);
-            if (w[1] == "vehicle.fuel" && !Number(value)) return ScriptError{n, "set vehicle.fuel needs a number, got '" + value + "'"};
-            l.args = {w[1], value};
+            const std::string& what = w[1].text;
+            if (what != "vehicle.fuel" && (what.rfind("save.", 0) != 0 || what.size() == 5))
+                return ScriptError{n, "set takes vehicle.fuel or save.PATH, got '" + what + "'"};
+            std::string value = From(body, w, 2);
+            if (what == "vehicle.fuel" && !InRange(value, 0, 100))
+                return ScriptError{n, "set vehicle.fuel needs a number from 0 to 100, got '" + value + "'"};
+            l.args = {what, value};
         } else if (l.command == "quit") {
             if (auto e = need(1, "quit")) return e;
         } else {
@@ -180,12 +210,12 @@ bool ScriptRunner::Step() {
             return false;
         };
         if (l.command == "wait") {
-            waitUntil_ = Time::unscaledTime + std::stod(l.args[0]);
+            waitUntil_ = Time::unscaledTime + Number(l.args[0]).value_or(0.0);
             return true;
         }
         if (l.command == "hold") {
             if (!host_.hold) return fail("hold: " + std::string(kNotAvailable));
-            float s = std::stof(l.args[1]);
+            float s = float(Number(l.args[1]).value_or(0.0));
             std::string err = host_.hold(l.args[0], s);
             if (!err.empty()) return fail("hold " + l.args[0] + ": " + err);
             waitUntil_ = Time::unscaledTime + s;

@@ -1,9 +1,10 @@
 #include "app/ServicesQueries.h"
 
-#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/FileIO.h"
 #include "engine/sdk/Ads.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/SettingsStore.h"
@@ -13,7 +14,10 @@ namespace busway::app {
 namespace {
 std::vector<std::string> EventNames() {
     std::vector<std::string> names;
-    std::ifstream in(engine::sdk::AnalyticsService::EventsPath());
+    std::string text, error;
+    // A long session's events run past the bound for small data files.
+    if (!engine::ReadFile(engine::sdk::AnalyticsService::EventsPath(), text, error, 256u << 20)) return names;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         auto j = nlohmann::json::parse(line, nullptr, false);

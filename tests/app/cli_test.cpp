@@ -97,3 +97,94 @@ TEST(ScenarioParse, ExpectKeepsTheWholeValue) {
     EXPECT_EQ(lines[0].args[2], "YOU GOT 200 FINE");
     EXPECT_EQ(lines[1].args[0], "@GameHandler.SwitchCam(2)");
 }
+
+TEST(ScenarioParser, BadLinesAreErrorsNamingTheirLine) {
+    struct Case {
+        std::string line;
+        std::string error;  // empty: the line is good
+    } cases[] = {
+        {"\v", ""},
+        {"\f", ""},
+        {" \r\r", ""},
+        {"\t\v\f\r", ""},
+        {"wait 1\r\r", ""},
+        {"hold gas 1e300", "hold needs a number of seconds from 0 to 1000000, got '1e300'"},
+        {"hold left 1e-40", ""},
+        {"hold left 1e400", "hold needs a number of seconds"},
+        {"hold right nan", "hold needs a number of seconds"},
+        {"wait inf", "wait needs a number of seconds"},
+        {"wait -1", "wait needs a number of seconds"},
+        {"wait 1000001", "wait needs a number of seconds"},
+        {"set vehicle.fuel 1e300", "set vehicle.fuel needs a number from 0 to 100, got '1e300'"},
+        {"set vehicle.fuel -3", "set vehicle.fuel needs a number from 0 to 100"},
+        {"set vehicle.fuel 55", ""},
+        {"set save.busDatas.99999999999999999999999 1", ""},  // a path the save answers at run time
+        {"set save. 1", "set takes vehicle.fuel or save.PATH"},
+        {"press", "usage: press TARGET"},
+        {"expect time ~ 3", "unknown comparison '~'"},
+        {"\vfly", "unknown command 'fly'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<busway::app::ScriptLine> out;
+        auto err = busway::app::ParseScript("wait 0\n# a comment\n" + c.line + "\nquit\n", out);
+        if (c.error.empty()) {
+            EXPECT_FALSE(err) << c.line << ": " << err->message;
+        } else {
+            ASSERT_TRUE(err) << c.line;
+            EXPECT_EQ(err->line, 3) << c.line;
+            EXPECT_NE(err->message.find(c.error), std::string::npos) << c.line << ": " << err->message;
+        }
+    }
+}
+
+TEST(ScenarioParser, ArgumentsAreTheRestOfTheLineAfterTheCommandWord) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"press e", {"e"}},
+        {"teleport e", {"e"}},
+        {"press   @MainMenuManager.PlayGame  \r", {"@MainMenuManager.PlayGame"}},
+        {"teleport\tnearest:resetPos", {"nearest:resetPos"}},
+        {"type \"t y\"", {"t y"}},
+        {"type e", {"e"}},
+        {"expect e == e", {"e", "==", "e"}},
+        {"expect text:Canvas/Title == \"BUS  WAY\"", {"text:Canvas/Title", "==", "BUS  WAY"}},
+        {"set save.profileName e e", {"save.profileName", "e e"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<busway::app::ScriptLine> out;
+        auto err = busway::app::ParseScript(c.line, out);
+        ASSERT_FALSE(err) << c.line << ": " << err->message;
+        ASSERT_EQ(out.size(), 1u) << c.line;
+        EXPECT_EQ(out[0].args, c.args) << c.line;
+    }
+}
+
+TEST(CommandLine, ScriptsThatAreNotFilesAndSecondsOutOfRangeAreErrors) {
+    TempDir d;
+    std::string dd = "--headless --data-dir " + d.path.string() + " --scene Empty";
+    struct Case {
+        std::string args;
+        std::string output;
+    } cases[] = {
+        {dd + " --script " + d.path.string(), "cannot read script"},
+        {dd + " --script /dev/zero", "not a regular file"},
+        {dd + " --seconds nan", "--seconds needs a number of seconds above 0"},
+        {dd + " --seconds 1e400", "--seconds needs a number of seconds above 0"},
+        {dd + " --seconds inf", "--seconds needs a number of seconds above 0"},
+        {dd + " --seconds -2", "--seconds needs a number of seconds above 0"},
+        {dd + " --script " + d.Write("vt.scn", "wait 0\n\v\n \r\r\nhold gas 1e300\n"), "vt.scn:4: hold needs a number"},
+        {dd + " --script " + d.Write("fuel.scn", "set vehicle.fuel 1e300\n"), "fuel.scn:1: set vehicle.fuel needs"},
+    };
+    for (auto& c : cases) {
+        RunResult r = RunBusway(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A member path past any list's end is answered, not thrown.
+    RunResult r = RunBusway(dd + " --script " +
+                            d.Write("far.scn", "set save.busDatas.99999999999999999999999 1\n"));
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("no member 'busDatas.99999999999999999999999' in the save"), std::string::npos) << r.out;
+}

@@ -5,6 +5,7 @@
 #include "engine/sdk/Fade.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/modes/CareerMap.h"
 
 namespace busway::content {
 using namespace engine;
@@ -32,7 +33,8 @@ const MenuSprites& GetMenuSprites() {
 }
 
 const std::vector<std::string>& CareerStationNames() {
-    static const std::vector<std::string> names{"Dubai", "AbuDhabi", "Sharjah", "Ajman"};
+    static const auto ids = CareerStationField<&CareerStation::id>();
+    static const std::vector<std::string> names(ids.begin(), ids.end());
     return names;
 }
 

@@ -74,6 +74,7 @@ GameObject* AddRouteMapCamera(GameObject* canvas) {
     cam->farClipPlane = 600;
     cam->depth = -1;
     cam->targetTexture = texture;
+    cam->updateInterval = 0.1f;  // ten pictures a second are plenty for a map
     go->AddComponent<MiniMapCameraFollow>();
     return go;
 }

@@ -37,10 +37,11 @@ void Sun() {
     sun->AddComponent<Light>();
 }
 
-// Traffic cars get a simple hatchback body in one of a few colours.
+// Traffic cars get a simple hatchback body in one of a few colours, drawn from the traffic's
+// seeded generator.
 void DecorateTraffic(TrafficSystem* ts) {
     if (!ts) return;
-    ts->decorate = [](GameObject* car) {
+    ts->decorate = [sys = Ref<TrafficSystem>(ts)](GameObject* car) {
         static const Color colours[] = {Color::FromHex(0xd64545), Color::FromHex(0x3f7cc4), Color::FromHex(0xf0f0f0),
                                         Color::FromHex(0x2e2e33), Color::FromHex(0x4caf7d), Color::FromHex(0xe8b04a)};
         static auto body = Mesh::Box({1.8f, 0.8f, 4.2f});
@@ -48,7 +49,7 @@ void DecorateTraffic(TrafficSystem* ts) {
         static auto wheel = Mesh::Cylinder(0.34f, 0.25f, 12);
         static auto glass = Material::Create(palette::glass);
         static auto tyre = Material::Create(palette::tyre);
-        auto paint = Material::Create(colours[car->GetInstanceID() % 6]);
+        auto paint = Material::Create(colours[sys ? sys->RandomInt(6) : 0]);
         Transform* t = &car->transform();
         SolidShared("Body", body, paint, {0, 0.7f, 0}, t);
         SolidShared("Cabin", cabin, glass, {0, 1.35f, -0.2f}, t);
@@ -211,7 +212,7 @@ void BuildCareer() {
     PlaceProps(w, &props->transform());
 
     GameObject* stations = Empty("Station", &handler->transform());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCareerStationCount; ++i) {
         GameObject* st = Empty(std::string("Station") + std::to_string(i), &stations->transform());
         const Socket* start = nullptr;
         const Socket* arrival = nullptr;
@@ -240,12 +241,10 @@ void BuildCareer() {
 
     // One route instruction per route id: a guide line over the road from start to destination.
     GameObject* instructions = Empty("PathInstruction", &handler->transform());
-    static const int order[12][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 0}, {0, 2}, {2, 1}, {3, 2}, {3, 1}, {3, 0}, {0, 3}, {1, 3}, {2, 3}};
-    for (auto& r : order) {
-        std::string id = std::string(kStationNames[r[0]]) + kStationNames[r[1]];
-        GameObject* ins = Empty(id, &instructions->transform());
+    for (const CareerRoute& r : kCareerRoutes) {
+        GameObject* ins = Empty(CareerRouteId(r), &instructions->transform());
         auto* line = ins->AddComponent<LineRenderer>();
-        std::vector<Vector3> pts = CareerRoutePath(r[0], r[1]);
+        std::vector<Vector3> pts = CareerRoutePath(r.from, r.to);
         for (auto& p : pts) p.y += 0.15f;
         line->SetPositions(pts);
         line->SetWidth(1.2f);
@@ -300,6 +299,7 @@ void BuildCourtesy() {
     cam->farClipPlane = 600;
     cam->depth = -1;
     cam->targetTexture = HudMiniMapTexture(hud);
+    cam->updateInterval = 0.1f;  // ten pictures a second are plenty for a map
     Wire({handler, hud, mainCam, buses, true});
 }
 

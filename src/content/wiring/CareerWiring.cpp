@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "content/menus/Menus.h"
+#include "content/prefabs/RoadProps.h"
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
@@ -16,6 +17,7 @@
 #include "game/modes/CarrerModeManager.h"
 #include "game/modes/GameplayCarrerMode.h"
 #include "game/modes/TakeJob.h"
+#include "game/road/RoadZones.h"
 
 namespace busway::content {
 
@@ -39,7 +41,7 @@ void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObj
 }
 
 void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCareerStationCount; ++i) {
         GameObject* st = FindDeep(stations, "Station" + std::to_string(i));
         StationsData d;
         d.stationName = kStationDisplayNames[i];
@@ -115,6 +117,40 @@ void WireActivities(GameObject* hud) {
     };
 }
 
+// A route's own refuelling activity: the first pump lane beside the route, on its side of the
+// road. Its activity area lives under the route's instruction, so it counts only on that route;
+// the other pumps only sell fuel.
+void AddRouteRefuelling(GameObject* instruction, int from, int to) {
+    std::vector<engine::Vector3> path = CareerRoutePath(from, to);
+    GameObject* best = nullptr;
+    size_t bestAt = path.size();
+    std::vector<GameObject*> lanes;
+    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        CollectNamed(root, "ActiveFuelStation", lanes);
+    for (GameObject* lane : lanes) {
+        engine::Vector3 p = lane->transform().position();
+        for (size_t i = 1; i < path.size() && i < bestAt; ++i) {
+            engine::Vector3 a = path[i - 1], d = path[i] - a;
+            float len2 = glm::dot(d, d);
+            if (len2 < 1e-4f) continue;
+            float u = glm::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f);
+            engine::Vector3 off = p - (a + d * u);
+            off.y = 0;
+            // Beside the driving lane, on the right of the way the bus goes.
+            bool right = d.z * off.x - d.x * off.z > 0;
+            if (glm::length(off) < 12.0f && right) {
+                best = lane;
+                bestAt = i;
+            }
+        }
+    }
+    if (!best) return;
+    GameObject* zone = MakeActivityAreaZone(&instruction->transform(), {engine::Vector3(0.0f), 0.0f, 2.5f});
+    zone->transform().SetPosition(best->transform().position());
+    zone->transform().SetRotation(best->transform().rotation());
+    zone->AddComponent<ActivityArea>();
+}
+
 }  // namespace
 
 void WireCareer(const LevelParts& parts) {
@@ -134,9 +170,11 @@ void WireCareer(const LevelParts& parts) {
     setUp->PathInstruction = Children(instructions);
     // Each instruction draws its line over the road; boards along the kerb and the mini-map show the way too.
     for (auto& ins : setUp->PathInstruction)
-        for (int a = 0; a < 4; ++a)
-            for (int b = 0; b < 4; ++b)
-                if (a != b && ins->name == std::string(kStationNames[a]) + kStationNames[b]) AddRouteGuides(ins, a, b);
+        for (const CareerRoute& r : kCareerRoutes)
+            if (ins->name == CareerRouteId(r)) {
+                AddRouteGuides(ins, r.from, r.to);
+                AddRouteRefuelling(ins, r.from, r.to);
+            }
     AddRouteMapCamera(parts.canvas);
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
@@ -170,7 +208,6 @@ void WireCareerMenu() {
 
     engine::Ref<CarrerModeManager> ref(cm);
     // The trip card previews a trip from the chosen station: Dubai's to Sharjah, the others' to Dubai.
-    static const int previewDestination[4] = {2, 0, 0, 0};
     engine::Ref<engine::Text> to = Part<engine::Text>(map, "Station2");
     const std::vector<std::string> names = uae.StationNames;
     for (int i = 0; i < int(names.size()); ++i)
@@ -179,7 +216,7 @@ void WireCareerMenu() {
             bool first = !ref->station1Selected;
             ref->SelectStation(i);
             if (first && ref->station1Selected) {
-                ref->sat2 = previewDestination[i % 4];
+                ref->sat2 = i == 0 ? 2 : 0;
                 ref->MakeLine(ref->sat1, ref->sat2);
                 if (to && size_t(ref->sat2) < names.size()) to->text = names[size_t(ref->sat2)];
             }

@@ -203,12 +203,6 @@ void WireSmallZones(const LevelParts& parts) {
     for (GameObject* z : Props("DecreaseTraffic")) z->AddComponent<DecreaseTraffic>();
     for (GameObject* z : Props("ActiveScene")) z->AddComponent<ActiveScene>()->scene = FindDeep(z, "scene");
     for (GameObject* z : AllNamed("DeactiveScene")) z->AddComponent<DeactiveScene>()->Scene = FindDeep(z, "Scene");
-    // In a career, refuelling counts as an activity: each pump lane is an activity area.
-    if (!parts.courtesy)
-        for (GameObject* pumps : AllNamed("ActiveFuelStation")) {
-            Vector3 at = pumps->transform().localPosition - Vector3(0, 2, 0);
-            MakeActivityAreaZone(pumps->transform().parent(), {at, 0.0f, 2.5f});
-        }
     for (GameObject* z : AllNamed("ActivityArea")) z->AddComponent<ActivityArea>();
 
     GameHandler* gh = parts.handler ? parts.handler->GetComponent<GameHandler>() : nullptr;

@@ -8,6 +8,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/IntegrationDailyRewards.h"
 #include "game/services/VantorSetup.h"
+#include "game/state/SaveLoadManager.h"
 
 namespace busway::content {
 
@@ -81,7 +82,9 @@ void BindDailyReward(GameObject* root) {
 }  // namespace
 
 void WireServices() {
-    // Every scene brings a copy; the first one made stays for the whole run.
+    // Every scene brings a copy; the first one made stays for the whole run. It copies the saved
+    // ad-free flag as it wakes, so the save is read before the first one is made.
+    if (!AdsManager::Instance) SaveLoadManager::LoadGame();
     GameObject* ads = GameObject::Create("AdsManager");
     ads->AddComponent<AdsManager>();
 

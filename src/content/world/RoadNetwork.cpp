@@ -4,6 +4,8 @@
 #include <limits>
 #include <queue>
 
+#include "game/modes/CareerMap.h"
+
 namespace busway::content::world {
 
 float Length(const std::vector<Vector3>& pts) {
@@ -196,7 +198,8 @@ RoadNetwork CareerNetwork() {
     const float c = 1400.0f, access = 160.0f;
     // Station corners in ring order: south-west, south-east, north-east, north-west.
     const Vector3 corner[4] = {{-c, 0, -c}, {c, 0, -c}, {c, 0, c}, {-c, 0, c}};
-    const char* names[4] = {"Dubai", "AbuDhabi", "Sharjah", "Ajman"};
+    static_assert(kCareerStationCount == 4, "the career world has a corner for each station");
+    const auto names = CareerStationField<&CareerStation::id>();
     for (int i = 0; i < 4; ++i)
         n.AddNode(std::string(names[i]) + "Terminal", corner[i] + glm::normalize(corner[i]) * access);
     for (int i = 0; i < 4; ++i) n.AddNode(std::string(names[i]) + "Junction", corner[i], 26.0f, true);

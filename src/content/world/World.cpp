@@ -517,7 +517,7 @@ void Village(Build& w, Transform* colliders, Vector3 centre, Vector3 out) {
 Color CareerGround(Vector3 p, const RoadNetwork& net) {
     // Sand between cities, green round them.
     float nearest = 1e9f;
-    for (int i = 0; i < 4; ++i) nearest = std::min(nearest, glm::length(p - net.nodes[size_t(i)].position));
+    for (int i = 0; i < kCareerStationCount; ++i) nearest = std::min(nearest, glm::length(p - net.nodes[size_t(i)].position));
     float green = Mathf::Clamp01(1.0f - (nearest - 250.0f) / 350.0f);
     float n = Noise(p);
     Color sand = Shade(Color::Lerp(palette::sand, Color::FromHex(0xd2a86a), n), 0.74f);
@@ -561,7 +561,7 @@ BuiltWorld BuildCareerWorld() {
     BuildLanes(w);
 
     // Stations.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCareerStationCount; ++i) {
         int t = kCareerTerminal[i];
         int access = -1;
         for (int ri : w.net.RoadsAt(t)) access = ri;
@@ -704,7 +704,7 @@ BuiltWorld BuildCareerWorld() {
     for (int i = 0; i < 900; ++i) {
         Vector3 p(w.Rand(-2300, 2300), 0, w.Rand(-2300, 2300));
         float nearest = 1e9f;
-        for (int k = 0; k < 4; ++k) nearest = std::min(nearest, glm::length(p - w.net.nodes[size_t(k)].position));
+        for (int k = 0; k < kCareerStationCount; ++k) nearest = std::min(nearest, glm::length(p - w.net.nodes[size_t(k)].position));
         if (nearest < 450.0f || w.RoadClearance(p) < 25.0f || w.NearKept(p, 60.0f)) continue;
         int kind = i % 3;
         if (kind == 0) {

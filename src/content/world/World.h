@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
+#include "game/modes/CareerMap.h"
 
 namespace engine {
 class TrafficSystem;
@@ -40,8 +41,8 @@ struct BuiltWorld {
 };
 
 // Station names by index, as the career route ids use them, and their display names.
-inline constexpr const char* kStationNames[4] = {"Dubai", "AbuDhabi", "Sharjah", "Ajman"};
-inline constexpr const char* kStationDisplayNames[4] = {"DUBAI", "ABU DHABI", "Sharjah", "Ajman"};
+inline constexpr auto kStationNames = CareerStationField<&CareerStation::id>();
+inline constexpr auto kStationDisplayNames = CareerStationField<&CareerStation::displayName>();
 
 // "CarrerMode": four stations (corners of a 2.8 km square) on a ring of highways with an
 // interchange in the middle. Socket names: "<Station>Start" / "<Station>Arrival" /

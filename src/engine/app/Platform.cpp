@@ -1,6 +1,8 @@
 #include "engine/app/Platform.h"
 
 #include <SDL.h>
+#include <stb/stb_image.h>
+
 #include "engine/render/GL.h"
 
 #include <chrono>
@@ -21,6 +23,25 @@ bool g_vsync = false;
 double g_nextFrame = 0;
 bool g_minimised = false;
 auto g_start = std::chrono::steady_clock::now();
+
+// The desktop shows this beside the title; without it the window gets a generic one.
+void SetWindowIcon(SDL_Window* window) {
+    const std::string& own = Application::resourcePath();
+    if (own.empty()) return;
+    const std::string path = own + "/icon.png";
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        Debug::LogWarning("window icon: cannot read " + path);
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+        Debug::Log("window icon: " + path);
+    }
+    stbi_image_free(pixels);
+}
 
 void SyncScreenSize() {
     if (!g_window) return;
@@ -63,6 +84,7 @@ bool Platform::Init(const Config& c, std::string& error) {
         SDL_Quit();
         return false;
     }
+    SetWindowIcon(g_window);
     g_gl = SDL_GL_CreateContext(g_window);
     if (!g_gl) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();

@@ -14,7 +14,10 @@ public:
     static void LogError(std::string_view msg);
     static void Write(Level level, std::string_view msg);
 
-    static void SetLogFile(const std::string& path);  // empty: no file
+    // Empty: no file. Past `maxBytes` the file is renamed to path + ".1" (replacing the older one)
+    // and a new one started.
+    static constexpr long kDefaultLogBytes = 4L << 20;
+    static void SetLogFile(const std::string& path, long maxBytes = kDefaultLogBytes);
     static void SetEcho(bool toStderr);
     // Tests listen to the log; returns a token for RemoveListener.
     using Listener = std::function<void(Level, std::string_view)>;

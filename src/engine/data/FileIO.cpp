@@ -1,6 +1,7 @@
 #include "engine/data/FileIO.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,8 +88,9 @@ int OpenTemp(const fs::path& target, std::string& tempPath) {
 
 }  // namespace
 
-bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO with no writer must not hang; a regular file ignores the flag.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Fail(error, "open", errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -96,12 +98,19 @@ bool ReadFile(const std::string& path, std::string& out, std::string& error) {
         ::close(fd);
         return Fail(error, "stat", err);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Fail(error, "read", EISDIR);
+        if (S_ISDIR(st.st_mode)) return Fail(error, "read", EISDIR);
+        error = "read: not a regular file";
+        return false;
+    }
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        error = "read: larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
     }
     std::string text;
-    if (st.st_size > 0) text.reserve(size_t(st.st_size));
+    text.reserve(size_t(st.st_size));
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -112,6 +121,12 @@ bool ReadFile(const std::string& path, std::string& out, std::string& error) {
             return Fail(error, "read", err);
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + size_t(n) > maxBytes) {
+            ::close(fd);
+            error = "read: larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
         text.append(buf, size_t(n));
     }
     ::close(fd);
@@ -202,12 +217,24 @@ int RemoveStaleTempFiles(const std::string& path) {
     return removed;
 }
 
-bool AppendFileWhole(const std::string& path, std::string_view data, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+int OpenAppendOnly(const std::string& path, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
+        error = errno == ELOOP ? std::string("a symlink is in the file's place") : std::strerror(errno);
+        return -1;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+bool AppendFileWhole(const std::string& path, std::string_view data, std::string& error) {
+    int fd = OpenAppendOnly(path, error);
+    if (fd < 0) return false;
     struct stat st {};
     off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     size_t done = 0;
@@ -227,6 +254,29 @@ bool AppendFileWhole(const std::string& path, std::string_view data, std::string
         return false;
     }
     return true;
+}
+
+std::string KeepAside(const std::string& path, std::string& error) {
+    int lastErr = 0;
+    for (int generation = 0; generation < 10; ++generation) {
+        std::string to = path + ".corrupt" + (generation ? "." + std::to_string(generation) : "");
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+        lastErr = errno;
+        if (errno == EINVAL) {
+            // A file system without RENAME_NOREPLACE: look first, then rename.
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0) {
+                lastErr = EEXIST;
+                continue;
+            }
+            if (::rename(path.c_str(), to.c_str()) == 0) return to;
+            lastErr = errno;
+        }
+        if (lastErr != EEXIST && lastErr != ENOTEMPTY && lastErr != EISDIR && lastErr != ENOTDIR) break;
+    }
+    if (lastErr == EEXIST || lastErr == ENOTEMPTY) error = "every kept-aside name up to .corrupt.9 is taken";
+    else error = "rename: " + Reason(lastErr);
+    return {};
 }
 
 }  // namespace engine

@@ -13,6 +13,28 @@ std::string WriteJson(const Json& value) {
     return text;
 }
 
+bool ParseJson(const std::string& text, Json& out, std::string& error, int maxDepth) {
+    bool tooDeep = false;
+    // Values deeper than the bound are dropped as they come, so they cost no memory.
+    auto bound = [&](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= maxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    Json parsed = Json::parse(text, bound, /*allow_exceptions=*/false);
+    if (tooDeep) {
+        error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+        return false;
+    }
+    if (parsed.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
 Json FloatToJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char buf[32];

@@ -26,6 +26,10 @@ public:
     float orthographicSize = 5;  // half height in world units
     int cullingMask = ~0;        // layers drawn
     std::shared_ptr<RenderTexture> targetTexture;
+    // A camera drawing into a texture redraws it at most this often (unscaled seconds); the
+    // texture keeps its last picture between. 0: every frame.
+    float updateInterval = 0;
+    double lastDrawn = -1e9;  // kept by the renderer
 
     // The enabled camera tagged "MainCamera", else the first enabled one.
     static Camera* main();

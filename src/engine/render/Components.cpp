@@ -44,7 +44,7 @@ void RenderSettings::Reset() {
     skyTopColor = {0.33f, 0.56f, 0.86f, 1};
     skyHorizonColor = {0.80f, 0.88f, 0.95f, 1};
     skyGroundColor = {0.55f, 0.58f, 0.55f, 1};
-    shadowStrength = 0.45f;
+    shadowStrength = 0.6f;
     shadowDistance = 60.0f;
 }
 

@@ -41,7 +41,8 @@ struct GpuTexture : GpuResource {
 
 // Shader bodies are shared between desktop GL 3.3 and GLES 3.0; only the prefix differs.
 const char* kPrefixDesktop = "#version 330 core\n";
-const char* kPrefixES = "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+const char* kPrefixES =
+    "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
 
 const char* kLitVS = R"(
 layout(location = 0) in vec3 aPos;
@@ -88,7 +89,27 @@ uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;
+uniform vec4 uShadow;      // taps (0: off), strength, texel in map units, normal offset in world units
+uniform vec4 uShadowArea;  // centre xyz, radius
 layout(location = 0) out vec4 fragColor;
+float SunVisible(vec3 n, float ndl) {
+    // Pushed off the surface along its normal by about a texel: no acne, no bias tuning per scene.
+    vec3 p = (uShadowMat * vec4(vWorld + n * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
+    if (p.z >= 1.0 || ndl <= 0.0) return 1.0;
+    float t = uShadow.z, v;
+    if (uShadow.x > 1.5) {
+        // Four filtered taps half a texel apart: a soft 3x3 texel edge.
+        v = (texture(uShadowMap, vec3(p.xy + vec2(-t, -t) * 0.5, p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t) * 0.5, p.z)) +
+             texture(uShadowMap, vec3(p.xy + vec2(-t, t) * 0.5, p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t) * 0.5, p.z))) * 0.25;
+    } else {
+        v = texture(uShadowMap, p);
+    }
+    // Fade out toward the edge of the mapped square, so its border never shows.
+    vec2 d = abs(vWorld.xz - uShadowArea.xz) / uShadowArea.w;
+    return mix(v, 1.0, smoothstep(0.8, 1.0, max(d.x, d.y)));
+}
 void main() {
     vec4 albedo = texture(uTex, vUV) * uColor * vColor;
     vec3 c = albedo.rgb;
@@ -98,6 +119,7 @@ void main() {
         // Wrapped diffuse keeps the shadow side soft.
         float ndl = max(dot(n, -uLightDir) * 0.85 + 0.15, 0.0);
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        if (uShadow.x > 0.5) ndl *= mix(1.0, SunVisible(n, ndl), uShadow.y);
         c = albedo.rgb * (amb + uLightColor * ndl);
     }
     c += uEmission;
@@ -108,6 +130,20 @@ void main() {
     }
     fragColor = vec4(c, albedo.a);
 }
+)";
+
+const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFS = R"(
+void main() {}
 )";
 
 const char* kSkyVS = R"(
@@ -245,7 +281,14 @@ void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 }  // namespace
 
 struct GLRenderer::Impl {
-    Program lit, sky, sprite, ui;
+    Program lit, sky, sprite, ui, depth;
+    // The sun's shadow map; a 1x1 one stands in when shadows are off (a shadow sampler must
+    // always see a depth texture, which WebGL checks).
+    GLuint shadowTex = 0, shadowFbo = 0;
+    int shadowSize = 0;
+    bool shadowOn = false;
+    ShadowPass shadow;  // settings of this frame's map (no casters kept)
+    GLint lShadowMap, lShadowMat, lShadow, lShadowArea, dViewProj;
     GLuint emptyVao = 0, instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -352,6 +395,28 @@ struct GLRenderer::Impl {
         return g;
     }
 
+    void SizeShadowMap(int size) {
+        if (size == shadowSize) return;
+        shadowSize = size;
+        if (!shadowTex) glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Linear with comparison: each tap is a filtered 2x2 of pass/fail.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     void BindTexture(const Texture* t) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(t)->tex);
@@ -366,6 +431,9 @@ GLRenderer::~GLRenderer() {
         glDeleteProgram(impl_->sky.id);
         glDeleteProgram(impl_->sprite.id);
         glDeleteProgram(impl_->ui.id);
+        glDeleteProgram(impl_->depth.id);
+        if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
+        if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     }
     impl_->white.reset();
     impl_->softCircle.reset();
@@ -379,7 +447,8 @@ bool GLRenderer::Init(std::string& err) {
     I.es = !epoxy_is_desktop_gl();
     const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
     if (!I.lit.Build(prefix, kLitVS, kLitFS, err) || !I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
-        !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err))
+        !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
+        !I.depth.Build(prefix, kDepthVS, kDepthFS, err))
         return false;
     g_contextAlive = true;
     auto& L = I.lit;
@@ -396,6 +465,12 @@ bool GLRenderer::Init(std::string& err) {
     I.lCamPos = L.U("uCamPos");
     I.lFog = L.U("uFog");
     I.lFogColor = L.U("uFogColor");
+    I.lShadowMap = L.U("uShadowMap");
+    I.lShadowMat = L.U("uShadowMat");
+    I.lShadow = L.U("uShadow");
+    I.lShadowArea = L.U("uShadowArea");
+    I.dViewProj = I.depth.U("uViewProj");
+    I.SizeShadowMap(1);
     glGenVertexArrays(1, &I.emptyVao);
     glGenBuffers(1, &I.instanceVbo);
 
@@ -432,13 +507,60 @@ bool GLRenderer::Init(std::string& err) {
 void GLRenderer::BeginFrame(int w, int h) {
     impl_->dw = std::max(1, w);
     impl_->dh = std::max(1, h);
+    impl_->shadowOn = false;
     drawCalls = 0;
+    triangles = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, impl_->dw, impl_->dh);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::DrawShadows(const ShadowPass& sp) {
+    Impl& I = *impl_;
+    I.shadowOn = sp.size > 0;
+    if (!I.shadowOn) return;
+    I.shadow.viewProj = sp.viewProj;
+    I.shadow.centre = sp.centre;
+    I.shadow.radius = sp.radius;
+    I.shadow.texel = sp.texel;
+    I.shadow.strength = sp.strength;
+    I.shadow.taps = sp.taps;
+    I.shadow.size = sp.size;
+    I.SizeShadowMap(sp.size);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
+    glViewport(0, 0, sp.size, sp.size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces: thin signs and open shells cast too; the receiver's normal offset handles acne.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(I.depth.id);
+    glUniformMatrix4fv(I.dViewProj, 1, GL_FALSE, &sp.viewProj[0][0]);
+    glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sp.matrices.size() * sizeof(Matrix4)), sp.matrices.data(), GL_STREAM_DRAW);
+    for (auto& b : sp.batches) {
+        I.UploadMesh(*b.mesh);
+        auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+        for (int k = 0; k < 4; ++k)
+            glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, b.count);
+        ++drawCalls;
+        triangles += long(b.mesh->indices.size() / 3) * b.count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
@@ -496,6 +618,18 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     glUniform3f(I.lCamPos, p.position.x, p.position.y, p.position.z);
     glUniform3f(I.lFog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
     Set3(I.lFogColor, L.fogColor);
+    glUniform1i(I.lShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, I.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    if (I.shadowOn && p.receiveShadows) {
+        const ShadowPass& s = I.shadow;
+        glUniformMatrix4fv(I.lShadowMat, 1, GL_FALSE, &s.viewProj[0][0]);
+        glUniform4f(I.lShadow, float(s.taps), s.strength, 1.0f / float(s.size), s.texel * 1.5f);
+        glUniform4f(I.lShadowArea, s.centre.x, s.centre.y, s.centre.z, s.radius);
+    } else {
+        glUniform4f(I.lShadow, 0, 0, 0, 0);
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.matrices.size() * sizeof(Matrix4)), p.matrices.data(), GL_STREAM_DRAW);
@@ -525,6 +659,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         auto sm = b.mesh->subMesh(b.subMesh);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.count), GL_UNSIGNED_INT, (void*)(size_t(sm.first) * 4), b.count);
         ++drawCalls;
+        triangles += long(sm.count / 3) * b.count;
     };
     for (auto& b : p.opaque) drawBatch(b);
     if (!p.transparent.empty()) {

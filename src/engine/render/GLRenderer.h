@@ -23,6 +23,26 @@ struct FrameLighting {
     float fogStart = 50, fogEnd = 300;
 };
 
+// Depth of the sun's shadow casters, drawn before the cameras that receive it.
+struct ShadowPass {
+    int size = 0;  // map texels a side; 0: no shadow map this frame
+    Matrix4 viewProj{1.0f};
+    Vector3 centre{0.0f};
+    float radius = 1, texel = 0, strength = 0.5f;
+    int taps = 1;
+    std::vector<Matrix4> matrices;
+    struct Batch {
+        const Mesh* mesh;
+        int first, count;
+    };
+    std::vector<Batch> batches;
+    void Clear() {
+        size = 0;
+        matrices.clear();
+        batches.clear();
+    }
+};
+
 struct CameraPass {
     Matrix4 view{1.0f}, proj{1.0f}, viewProj{1.0f};
     Vector3 position{0.0f};
@@ -30,6 +50,7 @@ struct CameraPass {
     RenderTexture* target = nullptr;
     Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
     Color background;
+    bool receiveShadows = false;
     std::vector<Matrix4> matrices;
     struct Batch {
         const Mesh* mesh;
@@ -51,6 +72,14 @@ struct CameraPass {
         bool ghosts;
     };
     std::vector<Flare> flares;
+    void Clear() {
+        matrices.clear();
+        opaque.clear();
+        transparent.clear();
+        sprites.clear();
+        spriteBatches.clear();
+        flares.clear();
+    }
 };
 
 class GLRenderer {
@@ -59,10 +88,12 @@ public:
     ~GLRenderer();
     bool Init(std::string& error);
     void BeginFrame(int drawableW, int drawableH);
+    void DrawShadows(const ShadowPass& pass);
     void DrawCamera(const CameraPass& pass, const FrameLighting& light);
     void DrawUI(const UIDrawList& list, Vector2 windowSize);
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba);
     int drawCalls = 0;
+    long triangles = 0;
 
     struct Impl;
 

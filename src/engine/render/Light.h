@@ -28,7 +28,7 @@ struct RenderSettings {
     static inline Color skyTopColor{0.33f, 0.56f, 0.86f, 1};
     static inline Color skyHorizonColor{0.80f, 0.88f, 0.95f, 1};
     static inline Color skyGroundColor{0.55f, 0.58f, 0.55f, 1};
-    static inline float shadowStrength = 0.45f;
+    static inline float shadowStrength = 0.6f;
     static inline float shadowDistance = 60.0f;
     static void Reset();
 };

@@ -7,13 +7,16 @@
 
 #include "engine/app/Platform.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Registry.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -61,7 +64,7 @@ struct DrawKey {
     float distance;
 };
 
-FrameLighting Lighting() {
+FrameLighting Lighting(Light** sunOut) {
     FrameLighting L;
     Light* sun = nullptr;
     for (Light* l : Registry<Light>::items())
@@ -84,6 +87,7 @@ FrameLighting Lighting() {
     L.skyTop = RenderSettings::skyTopColor;
     L.skyHorizon = RenderSettings::skyHorizonColor;
     L.skyGround = RenderSettings::skyGroundColor;
+    *sunOut = sun;
     return L;
 }
 
@@ -180,17 +184,55 @@ void RenderSystem::RenderNow() {
     if (gl_) Prepare(true);
 }
 
+namespace {
+
+// Scratch lists kept from frame to frame, so a frame allocates nothing once warmed up.
+struct Scratch {
+    std::vector<Cached> cache;
+    std::vector<DrawKey> keys;
+    std::vector<Matrix4> ordered;
+    std::vector<Camera*> cams;
+    CameraPass pass;
+    ShadowPass shadow;
+    struct Caster {
+        const Mesh* mesh;
+        int cached;
+    };
+    std::vector<Caster> casters;
+};
+
+Scratch& S() {
+    static Scratch s;
+    return s;
+}
+
+bool FullView(const Camera* c) {
+    return c->rect.x <= 0 && c->rect.y <= 0 && c->rect.x + c->rect.width >= 1 && c->rect.y + c->rect.height >= 1;
+}
+
+bool CoversWhatIsBelow(const Camera* c) {
+    return !c->targetTexture && FullView(c) &&
+           (c->clearFlags == Camera::ClearFlags::Skybox || c->clearFlags == Camera::ClearFlags::SolidColor);
+}
+
+// Radius in pixels below which a renderer is not drawn: too small to see.
+constexpr float kMinPixelRadius = 0.75f;
+
+}  // namespace
+
 void RenderSystem::Prepare(bool draw) {
     stats_ = {};
+    Scratch& sc = S();
     Vector2 window = Input::screenSize();
     Vector2 drawable = Platform::drawableSize();
     if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
     if (draw) gl_->BeginFrame(int(drawable.x), int(drawable.y));
 
-    FrameLighting light = Lighting();
+    Light* sun = nullptr;
+    FrameLighting light = Lighting(&sun);
 
-    std::vector<Cached> cache;
-    cache.reserve(Registry<MeshRenderer>::items().size());
+    auto& cache = sc.cache;
+    cache.clear();
     for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
         if (!r->mesh || r->materials.empty() || r->mesh->indices.empty()) continue;
         Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
@@ -203,13 +245,87 @@ void RenderSystem::Prepare(bool draw) {
         cache.push_back(c);
     }
 
-    auto cams = Camera::allCameras();
+    // Which cameras draw: render-texture cameras first (when due), then the screen's in depth
+    // order, leaving out those wholly covered by a later one that clears the whole screen.
+    double now = Time::unscaledTime;
+    auto& cams = sc.cams;
+    cams = Camera::allCameras();
     std::stable_partition(cams.begin(), cams.end(), [](Camera* c) { return c->targetTexture != nullptr; });
-    CameraPass pass;
-    std::vector<DrawKey> keys;
+    size_t firstScreen = 0;
+    while (firstScreen < cams.size() && cams[firstScreen]->targetTexture) ++firstScreen;
+    size_t lastCover = cams.size();
+    for (size_t i = firstScreen; i < cams.size(); ++i)
+        if (CoversWhatIsBelow(cams[i])) lastCover = i;
+    Camera* viewer = nullptr;  // the screen camera the shadows are fitted to
+    {
+        size_t out = 0;
+        for (size_t i = 0; i < cams.size(); ++i) {
+            Camera* c = cams[i];
+            if (c->targetTexture) {
+                // A texture keeps its picture: redraw only when due (and always the first time).
+                bool due = c->updateInterval <= 0 || now - c->lastDrawn >= c->updateInterval || now < c->lastDrawn;
+                if (!due) {
+                    ++stats_.camerasSkipped;
+                    continue;
+                }
+                c->lastDrawn = now;
+            } else if (lastCover < cams.size() && i < lastCover) {
+                ++stats_.camerasSkipped;
+                continue;
+            }
+            if (!c->targetTexture && FullView(c)) viewer = c;
+            cams[out++] = c;
+        }
+        cams.resize(out);
+    }
+    if (!viewer)
+        for (Camera* c : cams)
+            if (!c->targetTexture) viewer = c;
+
+    // The sun's shadow map, over the ground just ahead of the viewing camera.
+    ShadowPass& shadow = sc.shadow;
+    shadow.Clear();
+    if (viewer && sun && sun->shadows && RenderQuality::shadowMaps() && RenderSettings::shadowStrength > 0) {
+        float radius = RenderSettings::shadowDistance * 0.5f;
+        Vector3 fwd = viewer->transform()->forward();
+        fwd.y = 0;
+        fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vector3(0, 0, 1);
+        Vector3 focus = viewer->transform()->position() + fwd * (radius * 0.7f);
+        ShadowFrame f = FitShadow(light.lightDir, focus, radius, RenderQuality::shadowMapSize(), 150.0f);
+        shadow.size = RenderQuality::shadowMapSize();
+        shadow.viewProj = f.viewProj;
+        shadow.centre = f.centre;
+        shadow.radius = f.radius;
+        shadow.texel = f.texel;
+        shadow.strength = RenderSettings::shadowStrength;
+        shadow.taps = RenderQuality::shadowTaps();
+        Plane planes[6];
+        FrustumPlanes(f.viewProj, planes);
+        auto& casters = sc.casters;
+        casters.clear();
+        for (int i = 0; i < int(cache.size()); ++i) {
+            const Cached& c = cache[size_t(i)];
+            if (!c.r->castShadows || !(viewer->cullingMask & (1 << c.layer)) || c.r->materials[0]->transparent()) continue;
+            if (!Visible(planes, c.center, c.extents)) continue;
+            casters.push_back({c.r->mesh.get(), i});
+        }
+        std::sort(casters.begin(), casters.end(), [](const Scratch::Caster& a, const Scratch::Caster& b) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.cached < b.cached;
+        });
+        for (auto& k : casters) {
+            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh) ++shadow.batches.back().count;
+            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1});
+            shadow.matrices.push_back(cache[size_t(k.cached)].world);
+        }
+        stats_.shadowCasters = int(casters.size());
+    }
+    if (draw) gl_->DrawShadows(shadow);
+
+    CameraPass& pass = sc.pass;
+    auto& keys = sc.keys;
     for (Camera* cam : cams) {
         ++stats_.cameras;
-        pass = CameraPass{};
+        pass.Clear();
         Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : drawable;
         pass.vx = int(std::lround(cam->rect.x * full.x));
         pass.vy = int(std::lround(cam->rect.y * full.y));
@@ -219,12 +335,23 @@ void RenderSystem::Prepare(bool draw) {
         pass.clear = cam->clearFlags;
         if (pass.clear == Camera::ClearFlags::Skybox && !cam->clearSky) pass.clear = Camera::ClearFlags::SolidColor;
         pass.background = cam->backgroundColor;
+        pass.receiveShadows = !cam->targetTexture;
         pass.view = cam->viewMatrix();
         pass.proj = cam->projectionMatrix();
+        float farClip = cam->farClipPlane;
+        if (!cam->targetTexture && RenderQuality::drawDistanceScale() < 1.0f && !cam->orthographic) {
+            farClip = std::max(cam->nearClipPlane * 2, farClip * RenderQuality::drawDistanceScale());
+            pass.proj = glm::perspective(cam->fieldOfView * Mathf::Deg2Rad, cam->aspect(), cam->nearClipPlane, farClip);
+        }
         pass.viewProj = pass.proj * pass.view;
         pass.position = cam->transform()->position();
         Plane planes[6];
         FrustumPlanes(pass.viewProj, planes);
+        // Past the end of the fog a thing is drawn in the fog's colour alone: leave it out.
+        float fogCut = light.fog ? light.fogEnd : 1e30f;
+        // Pixels per unit of size at unit distance (perspective) or at any distance (orthographic).
+        float pixelScale = cam->orthographic ? float(pass.vh) / (2.0f * cam->orthographicSize)
+                                             : float(pass.vh) / (2.0f * std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f));
 
         keys.clear();
         for (const Cached& c : cache) {
@@ -232,10 +359,17 @@ void RenderSystem::Prepare(bool draw) {
                 ++stats_.renderersCulled;
                 continue;
             }
+            float dist = glm::length(c.center - pass.position);
+            float r = glm::length(c.extents);
+            float nearest = std::max(0.0f, dist - r);
+            float pixels = cam->orthographic ? r * pixelScale : r * pixelScale / std::max(nearest, 1e-3f);
+            if (nearest > fogCut || pixels < kMinPixelRadius) {
+                ++stats_.renderersCulled;
+                continue;
+            }
             ++stats_.renderersVisible;
             int idx = int(pass.matrices.size());
             pass.matrices.push_back(c.world);
-            float dist = glm::length(c.center - pass.position);
             int n = c.r->mesh->subMeshCount();
             for (int s = 0; s < n; ++s) {
                 auto& mats = c.r->materials;
@@ -256,8 +390,8 @@ void RenderSystem::Prepare(bool draw) {
             return a.distance > b.distance;
         });
         // Instances of a batch must sit together: reorder the matrices to the sorted order.
-        std::vector<Matrix4> ordered;
-        ordered.reserve(keys.size());
+        auto& ordered = sc.ordered;
+        ordered.clear();
         for (auto it = keys.begin(); it != keys.end(); ++it) {
             bool opaque = it < mid;
             auto& list = opaque ? pass.opaque : pass.transparent;
@@ -277,7 +411,7 @@ void RenderSystem::Prepare(bool draw) {
             if (f->brightness <= 0) continue;
             Vector3 at = f->transform()->position();
             if (auto* l = f->GetComponent<Light>(); l && l->type == Light::Type::Directional)
-                at = pass.position - f->transform()->forward() * (cam->farClipPlane * 0.5f);
+                at = pass.position - f->transform()->forward() * (farClip * 0.5f);
             Vector4 clip = pass.viewProj * Vector4(at, 1.0f);
             if (clip.w <= 0) continue;
             Vector2 ndc = Vector2(clip) / clip.w;
@@ -296,6 +430,7 @@ void RenderSystem::Prepare(bool draw) {
     if (draw) {
         gl_->DrawUI(ui, window);
         stats_.drawCalls = gl_->drawCalls;
+        stats_.triangles = gl_->triangles;
     }
 }
 

@@ -36,7 +36,10 @@ public:
         int renderersVisible = 0;
         int renderersCulled = 0;
         int drawCalls = 0;
+        long triangles = 0;
         int uiVertices = 0;
+        int camerasSkipped = 0;  // covered by another, or a texture not yet due
+        int shadowCasters = 0;
     };
     const Stats& stats() const { return stats_; }
 

@@ -12,6 +12,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/FileIO.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -189,25 +190,36 @@ namespace {
 // <data-dir>/adnetwork.json, when present, sets the network's figures; the environment wins.
 void ReadSettingsFile() {
     std::string path = (std::filesystem::path(Application::persistentDataPath()) / "adnetwork.json").string();
-    std::string text, err;
-    if (!FileExists(path)) return;
-    auto j = nlohmann::json::parse(ReadFile(path, text, err) ? text : std::string(), nullptr, false);
-    if (!j.is_object()) {
-        Debug::LogWarning("Ad network: " + path + " is not a JSON object; defaults kept");
-        return;
-    }
-    AdNetworkSettings& st = N().settings;
-    auto num = [&](const char* key, auto& field) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        if (it->is_number()) field = it->template get<std::decay_t<decltype(field)>>();
-        else Debug::LogWarning(std::string("Ad network: ") + key + " is not a number; ignored");
+    AdNetworkSettings read = N().settings;
+    // Every member is checked into a copy first; one bad member keeps the whole file out.
+    auto check = [&read](const Json& j, std::string& reason) {
+        if (!j.is_object()) {
+            reason = "not a JSON object";
+            return false;
+        }
+        auto seconds = [&](const char* key, float& field, float most) {
+            auto it = j.find(key);
+            if (it == j.end()) return true;
+            double v = it->is_number() ? it->get<double>() : -1.0;
+            if (!(v >= 0.0 && v <= most)) {
+                reason = std::string(key) + " is not a number from 0 to " + std::to_string(int(most));
+                return false;
+            }
+            field = float(v);
+            return true;
+        };
+        bool ok = seconds("fillRate", read.fillRate, 1.0f) && seconds("latency", read.latency, 3600.0f) &&
+                  seconds("videoLength", read.videoLength, 3600.0f) &&
+                  seconds("interstitialCountdown", read.interstitialCountdown, 3600.0f);
+        if (!ok) return false;
+        if (auto it = j.find("deviceMemoryMB"); it != j.end() && !(JsonInt(*it, read.deviceMemoryMB) && read.deviceMemoryMB >= 0)) {
+            reason = "deviceMemoryMB is not a whole number of megabytes";
+            return false;
+        }
+        return true;
     };
-    num("fillRate", st.fillRate);
-    num("latency", st.latency);
-    num("videoLength", st.videoLength);
-    num("interstitialCountdown", st.interstitialCountdown);
-    num("deviceMemoryMB", st.deviceMemoryMB);
+    if (ReadDataFile(path, "Ad network", check).outcome != DataFileRead::Outcome::Read) return;
+    N().settings = read;
     N().settingsRead = false;  // let the environment override again
     N();
 }

@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/FileIO.h"
 #include "engine/sdk/Ads.h"
 #include "engine/ui/Button.h"
@@ -40,15 +41,36 @@ void DailyRewards::Load() {
     path_ = path;
     firstDay_ = -1;
     lastClaimDay_ = -1;
-    std::string text, err;
-    if (FileExists(path) && ReadFile(path, text, err)) {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_object() && j.value("firstDay", -1) >= 0) {
-            firstDay_ = j.value("firstDay", -1);
-            lastClaimDay_ = j.value("lastClaimDay", -1);
-        } else {
-            Debug::LogWarning("Daily rewards: " + path + " is unreadable; counting from today");
+    int first = -1, last = -1;
+    auto check = [&](const Json& j, std::string& reason) {
+        if (!j.is_object()) {
+            reason = "not a JSON object";
+            return false;
         }
+        auto day = [&](const char* key, int& out, bool required) {
+            auto it = j.find(key);
+            if (it == j.end()) {
+                if (required) reason = std::string(key) + " is missing";
+                return !required;
+            }
+            if (!JsonInt(*it, out) || out < -1) {
+                reason = std::string(key) + " is not a day number";
+                return false;
+            }
+            return true;
+        };
+        if (!day("firstDay", first, true) || !day("lastClaimDay", last, false)) return false;
+        if (first < 0) {
+            reason = "firstDay is not a day number";
+            return false;
+        }
+        return true;
+    };
+    DataFileRead r = ReadDataFile(path, "Daily rewards", check);
+    blocked_ = r.blocked;
+    if (r.outcome == DataFileRead::Outcome::Read) {
+        firstDay_ = first;
+        lastClaimDay_ = last;
     }
     if (firstDay_ < 0) {
         firstDay_ = today();
@@ -57,6 +79,10 @@ void DailyRewards::Load() {
 }
 
 void DailyRewards::SaveFile() {
+    if (blocked_) {
+        Debug::LogWarning("Daily rewards: not written, an unreadable " + path_ + " is in the way");
+        return;
+    }
     nlohmann::json j = {{"firstDay", firstDay_}, {"lastClaimDay", lastClaimDay_}};
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
@@ -182,6 +208,7 @@ bool DailyRewards::panelOpen() const {
 
 void DailyRewards::ResetForTests() {
     loaded_ = false;
+    blocked_ = false;
     listeners_.clear();
     dayOffset_ = 0;
 }

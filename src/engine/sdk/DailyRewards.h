@@ -53,6 +53,7 @@ private:
     void SaveFile();
     void Refresh();
     bool loaded_ = false;
+    bool blocked_ = false;  // an unreadable file that could not be kept aside: never written over
     std::string path_;
     int firstDay_ = -1;
     int lastClaimDay_ = -1;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <map>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/data/DataFile.h"
 #include "engine/data/FileIO.h"
 
 namespace engine::sdk {
@@ -15,6 +15,7 @@ struct Store {
     bool loaded = false;
     std::string path;
     std::map<std::string, int> values;
+    bool blocked = false;  // an unreadable file that could not be kept aside: never written over
 };
 Store& S() {
     static Store s;
@@ -27,21 +28,23 @@ Store& Loaded() {
     s.loaded = true;
     s.path = path;
     s.values.clear();
-    std::string text, err;
-    if (!FileExists(path)) return s;
-    if (!ReadFile(path, text, err)) {
-        Debug::LogWarning("Settings: cannot read " + path + ": " + err);
-        return s;
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
-        Debug::LogWarning("Settings: " + path + " is not a JSON object; starting empty");
-        return s;
-    }
-    for (auto& [k, v] : j.items()) {
-        if (v.is_number_integer()) s.values[k] = v.get<int>();
-        else Debug::LogWarning("Settings: key " + k + " is not an integer; ignored");
-    }
+    std::map<std::string, int> read;
+    auto check = [&read](const Json& j, std::string& reason) {
+        if (!j.is_object()) {
+            reason = "not a JSON object";
+            return false;
+        }
+        for (auto& [k, v] : j.items()) {
+            if (!JsonInt(v, read[k])) {
+                reason = "the value of " + k + " is not a whole number";
+                return false;
+            }
+        }
+        return true;
+    };
+    DataFileRead r = ReadDataFile(path, "Settings", check);
+    if (r.outcome == DataFileRead::Outcome::Read) s.values = std::move(read);
+    s.blocked = r.blocked;
     return s;
 }
 }  // namespace
@@ -62,11 +65,15 @@ void SettingsStore::DeleteKey(const std::string& key) { Loaded().values.erase(ke
 
 void SettingsStore::Save() {
     Store& s = Loaded();
-    nlohmann::json j = nlohmann::json::object();
+    Json j = Json::object();
     for (auto& [k, v] : s.values) j[k] = v;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(s.path).parent_path(), ec);
     std::string err;
+    if (s.blocked) {
+        Debug::LogWarning("Settings: not written, an unreadable " + s.path + " is in the way");
+        return;
+    }
     if (!WriteFileAtomic(s.path, j.dump(2) + "\n", err)) Debug::LogWarning("Settings: cannot write " + s.path + ": " + err);
 }
 

@@ -225,14 +225,14 @@ void MainMenuManager::CloseNotEnoughCoin() {
 }
 
 void MainMenuManager::AddCurrency(int i) {
-    SaveData::Instance->UserCoins += i;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, i);
     SaveLoadManager::SaveGame();
     SaveLoadManager::LoadGame();
     ShowCoins();
 }
 
 void MainMenuManager::DetuctCurrencey(int i) {
-    SaveData::Instance->UserCoins -= i;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)i);
     SaveLoadManager::SaveGame();
     SaveLoadManager::LoadGame();
     ShowCoins();

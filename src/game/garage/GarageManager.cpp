@@ -438,6 +438,15 @@ void GarageManager::MoveCamera(Vector3 pos, Quaternion rot) {
 
 void GarageManager::Update() {
     if (!mainCam) return;
+    // The camera flags live only while the garage shows (its tab buttons with it): leaving it
+    // puts the camera back home at once, so the menu behind is not seen from the wheels.
+    if ((changeAngle || resetAngle) && PaintBtn && !PaintBtn->activeInHierarchy()) {
+        changeAngle = resetAngle = false;
+        CancelInvoke(&GarageManager::CamResetDone);
+        mainCam->transform()->SetPosition(lastCamPos);
+        mainCam->transform()->SetRotation(lastRotPos);
+        return;
+    }
     if (changeAngle && RimCamAngle)
         MoveCamera(RimCamAngle->transform().position(), RimCamAngle->transform().rotation());
     if (resetAngle) MoveCamera(lastCamPos, lastRotPos);

@@ -149,7 +149,27 @@ void GameHandler::HideLoadingScreen() {
     if (currentBusController) Show(currentBusController->StartingCutScene, true);
 }
 
+// A full-screen ad takes the screen as another app would on a phone: the level, its clocks and
+// countdowns hold under it and go on when it closes.
+void GameHandler::HoldUnderAds() {
+    bool covered = AdsManager::FullScreenShowing();
+    if (covered == adHold_) return;
+    adHold_ = covered;
+    if (covered) {
+        heldTimeScale_ = Time::timeScale;
+        Time::timeScale = 0.0f;
+    } else {
+        Time::timeScale = heldTimeScale_;
+    }
+}
+
+// Leaving a level runs at full speed, even if an ad still covered it.
+void GameHandler::OnDestroy() {
+    if (adHold_) Time::timeScale = 1.0f;
+}
+
 void GameHandler::Update() {
+    HoldUnderAds();
     if (countTime) GameTime += Time::deltaTime;
     auto* v = Vehicle();
     if (!v) return;
@@ -211,7 +231,7 @@ void GameHandler::LevelPassed() {
     std::string reward = std::to_string(save.routeReward);
     if (LevelRewardTxt) LevelRewardTxt->text = reward;
     if (TotalLevelBonusTxt) TotalLevelBonusTxt->text = reward;
-    save.UserCoins += save.routeReward;
+    save.UserCoins = AddCoins(save.UserCoins, save.routeReward);
     SaveLoadManager::SaveGame();
     Sfx(SoundType::LevelComplete);
     Generate(SoundType::CoinAdd);
@@ -237,10 +257,10 @@ void GameHandler::WatchVideoForDoubleReward() {
 
 void GameHandler::DoubleReward() {
     auto& save = *SaveData::Instance;
-    std::string doubled = std::to_string(2 * save.routeReward);
+    std::string doubled = std::to_string(2LL * save.routeReward);
     if (TotalLevelBonusTxt) TotalLevelBonusTxt->text = doubled;
     if (LevelRewardTxt) LevelRewardTxt->text = doubled;
-    save.UserCoins += save.routeReward;
+    save.UserCoins = AddCoins(save.UserCoins, save.routeReward);
     SaveLoadManager::SaveGame();
 }
 

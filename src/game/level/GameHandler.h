@@ -95,6 +95,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void HideLoadingScreen();
     void ActivityCompleted();
     void ActiveAgain();
@@ -152,6 +153,9 @@ private:
     engine::Routine AutomaticDoorRoutine();
     engine::VehicleController* Vehicle() const;
     engine::Coroutine hideTimer_ = 0;
+    void HoldUnderAds();
+    bool adHold_ = false;
+    float heldTimeScale_ = 1.0f;
 };
 
 }  // namespace busway

@@ -21,7 +21,7 @@ void ShowBonus(ActivaityCompleted& panel, int amount) {
 
 void ActivaityCompleted::OnEnable() {
     r = engine::Random::Range(150, 400);
-    SaveData::Instance->UserCoins += r;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, r);
     SaveLoadManager::SaveGame();
     ShowBonus(*this, r);
     float time = GameHandler::Instance ? GameHandler::Instance->GameTime : 0.0f;
@@ -39,7 +39,7 @@ void ActivaityCompleted::WatchVideoForDoubleReward() {
 }
 
 void ActivaityCompleted::Reward() {
-    SaveData::Instance->UserCoins += r;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, r);
     SaveLoadManager::SaveGame();
     ShowBonus(*this, 2 * r);
 }

@@ -88,6 +88,11 @@ void CourtesyModeLevels::PickStops(int count) {
 
 void CourtesyModeLevels::Update() {
     if (!startTimer) return;
+    // A passed level's clock stops where it stood.
+    if (GameHandler* gh = GameHandler::Instance.get(); gh && gh->passed) {
+        startTimer = false;
+        return;
+    }
     if (passengerCount) passengerCount->text = std::to_string(totalbusStopObtained * 4) + "/" + std::to_string(totaltarget * 4);
     time -= engine::Time::deltaTime;
     if (timeTxt) timeTxt->text = FormatTime(time);

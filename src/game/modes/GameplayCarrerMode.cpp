@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameHandler.h"
+#include "game/modes/CareerMap.h"
 #include "game/modes/TakeJob.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/state/SaveData.h"
@@ -41,10 +42,6 @@ const CardSet kCardSets[] = {
        {"Fujariah", "113 KM", -1}, {"Quwain", "32 KM", -1}, {"Dubai", "30 KM", -1}}}},
 };
 
-const char* kRouteIds[12] = {"DubaiAbuDhabi",   "AbuDhabiDubai", "AbuDhabiSharjah", "SharjahDubai",
-                             "DubaiSharjah",    "SharjahAbuDhabi", "AjmanSharjah", "AjmanAbuDhabi",
-                             "AjmanDubai",      "DubaiAjman",    "AbuDhabiAjman",   "SharjahAjman"};
-
 const CardSet* SetFor(const std::string& stationName) {
     for (const CardSet& s : kCardSets)
         if (stationName == s.name) return &s;
@@ -69,8 +66,8 @@ int CareerIndex(int index, size_t count, const char* what) {
 }
 
 int GameplayCarrerMode::InstructionIndex(const std::string& routeId) {
-    for (int i = 0; i < 12; ++i)
-        if (routeId == kRouteIds[i]) return i;
+    for (int i = 0; i < kCareerRouteCount; ++i)
+        if (routeId == CareerRouteId(kCareerRoutes[i])) return i;
     return -1;
 }
 

@@ -66,7 +66,15 @@ Routine PassengerRandom::SelectRandomNeed(int r) {
     Invoke(&PassengerRandom::RandomRequirment, 0.0f);
 }
 
+// The answer buttons belong to the question: a remark that takes its place, or the timer that
+// hides the words, takes them away too.
+void PassengerRandom::HideAnswers() {
+    ShowButton(PositiveResponse, false);
+    ShowButton(NegativeResponse, false);
+}
+
 void PassengerRandom::OnlyComment(const std::string& c) {
+    HideAnswers();
     if (PassengerDemand) PassengerDemand->text = c;
     ShowLabel(PassengerDemand, true);
     Show(bg, true);
@@ -92,8 +100,7 @@ void PassengerRandom::NegResponse() { Answer(false); }
 
 void PassengerRandom::Answer(bool positive) {
     ShowLabel(PassengerDemand, false);
-    ShowButton(PositiveResponse, false);
-    ShowButton(NegativeResponse, false);
+    HideAnswers();
     const PassengerOptions* row = Row(currentDemand);
     if (PassengerComment && row) PassengerComment->text = positive ? row->PositiveFeedback : row->NegativeFeedback;
     // The reply sits in its panel, which the last reply's timer hid.
@@ -107,6 +114,7 @@ void PassengerRandom::Answer(bool positive) {
 }
 
 void PassengerRandom::Accident() {
+    HideAnswers();
     Show(bg, true);
     if (accidentCount >= 0 && accidentCount <= 2) {
         if (const PassengerOptions* row = Row(6 + accidentCount)) {
@@ -121,6 +129,7 @@ void PassengerRandom::Accident() {
 Routine PassengerRandom::hideComment() {
     co_await Seconds{5.0f};
     ShowLabel(PassengerDemand, false);
+    HideAnswers();
     Show(bg, false);
 }
 

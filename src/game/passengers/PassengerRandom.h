@@ -59,6 +59,7 @@ public:
 
 private:
     void Answer(bool positive);
+    void HideAnswers();
     const PassengerOptions* Row(int r) const;
 };
 

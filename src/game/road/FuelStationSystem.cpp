@@ -1,5 +1,6 @@
 #include "game/road/FuelStationSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,9 +53,17 @@ void FuelStationSystem::CalculateFuelRequirment() {
     requiredFuelAmount = 100.0f - (v ? v->fuelTank : 0.0f);
 }
 
+// The tank holds 100: what was missing when the panel opened may since have been filled
+// (the full-tank button), and a purchase never pours, or charges, more than fits.
+float FuelStationSystem::ChosenLitres() const {
+    auto* v = road::PlayerVehicle();
+    float room = std::max(0.0f, 100.0f - (v ? v->fuelTank : 0.0f));
+    return std::min(requiredFuelAmount, room) * Slider();
+}
+
 void FuelStationSystem::Update() {
     float s = Slider();
-    float litres = requiredFuelAmount * s;
+    float litres = ChosenLitres();
     if (FuelAmount) FuelAmount->text = Fixed(litres, 2) + " LITTER";
     std::string cost = Fixed(litres * kCoinsPerLitre, 1);
     if (BuyBtnText) BuyBtnText->text = cost;
@@ -69,13 +78,14 @@ void FuelStationSystem::Update() {
 }
 
 void FuelStationSystem::AddChosenFuel() {
-    if (auto* v = road::PlayerVehicle()) v->fuelTank += requiredFuelAmount * Slider();
+    if (auto* v = road::PlayerVehicle()) v->fuelTank = std::min(100.0f, v->fuelTank + ChosenLitres());
 }
 
 void FuelStationSystem::BuyFuelWithCoin() {
+    price = ChosenLitres() * kCoinsPerLitre;  // a press may come before this frame's refresh
     if (price > float(SaveData::Instance->UserCoins)) return;
     AddChosenFuel();
-    SaveData::Instance->UserCoins -= int(std::floor(price));
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)std::floor(price));
     SaveLoadManager::SaveGame();
     ClosePanelWithCue();
     if (auto* gh = GameHandler::Instance.get(); gh && gh->activityArea)
@@ -96,9 +106,10 @@ void FuelStationSystem::BuyFuelWithVideo() {
 }
 
 void FuelStationSystem::BuyFuel() {
-    if (SaveData::Instance->UserCoins < kFullTankPrice) return;
-    if (auto* v = road::PlayerVehicle()) v->fuelTank = 100.0f;
-    SaveData::Instance->UserCoins -= kFullTankPrice;
+    auto* v = road::PlayerVehicle();
+    if (SaveData::Instance->UserCoins < kFullTankPrice || (v && v->fuelTank >= 100.0f)) return;
+    if (v) v->fuelTank = 100.0f;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)kFullTankPrice);
     SaveLoadManager::SaveGame();
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     float Slider() const;
+    float ChosenLitres() const;
     void AddChosenFuel();
 };
 

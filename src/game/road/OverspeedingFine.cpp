@@ -30,7 +30,7 @@ void OverspeedingFine::OnTriggerStay(engine::Collider& other) {
 }
 
 void OverspeedingFine::GiveFine() {
-    SaveData::Instance->UserCoins -= fine;
+    SaveData::Instance->UserCoins = AddCoins(SaveData::Instance->UserCoins, -(long long)fine);
     SaveLoadManager::SaveGame();
     if (auto* gh = GameHandler::Instance.get()) gh->GiveInstruction("YOU GOT 200 FINE FOR OVERSPEEFING", true);
     if (ClosingBarrier) ClosingBarrier->SetActive(false);

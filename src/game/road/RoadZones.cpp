@@ -59,11 +59,14 @@ void ActiveScene::BusEntered() {
 void DeactiveScene::BusEntered() { zones::SetActive(Scene, true); }
 
 void ActivityArea::BusEntered() {
-    if (GameHandler* gh = GameHandler::Instance.get()) gh->activityArea = true;
+    if (GameHandler* gh = GameHandler::Instance.get(); gh && !done) gh->activityArea = true;
 }
 
 void ActivityArea::BusLeft() {
-    if (GameHandler* gh = GameHandler::Instance.get()) gh->activityArea = false;
+    GameHandler* gh = GameHandler::Instance.get();
+    if (!gh || done) return;
+    done = !gh->activityArea;
+    gh->activityArea = false;
 }
 
 void ActivateLeaves::BusEntered() {

@@ -72,8 +72,12 @@ protected:
     void BusEntered() override;
 };
 
-// While the bus is inside, a career activity such as refuelling completes.
+// While the bus is inside, a career activity such as refuelling completes. It counts once: an
+// activity that ended inside (the flag cleared under the bus) is not offered again.
 class ActivityArea : public BusZone {
+public:
+    bool done = false;
+
 protected:
     void BusEntered() override;
     void BusLeft() override;

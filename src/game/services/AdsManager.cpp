@@ -75,6 +75,8 @@ bool AdsManager::CheckInternet() {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
+bool AdsManager::FullScreenShowing() { return AdNetwork::showing() != nullptr; }
+
 bool AdsManager::BannerAllowed() { return !removeAds && CheckInternet() && AdNetwork::systemMemorySize() > 1024; }
 
 // Banners --------------------------------------------------------------------------------

@@ -98,6 +98,8 @@ public:
     void LoadAppOpenAd();
     void ShowPellamAppOpenAd();
     bool IsAdAvailable() const { return thisAppOpenAd != nullptr; }
+    // A full-screen ad (interstitial, video, app-open) covers the game.
+    static bool FullScreenShowing();
     void OnAppStateChanged(engine::sdk::AppState state);
 
 private:

@@ -68,6 +68,15 @@ engine::Json BusDataToJson(const BusDataS& bus);
 // zeroed BusDataS. On a member of the wrong JSON type (or an int outside int32, a float outside
 // float) returns false with the member's path in `error`; `into` may then be partly written, so
 // read into a copy.
+// A coin balance after a change, held at the int range instead of wrapping round: a reward on a
+// full purse keeps it full, a charge on an empty one stays at the bottom.
+constexpr int AddCoins(int coins, long long change) {
+    long long v = (long long)coins + change;
+    if (v > 2147483647LL) return 2147483647;
+    if (v < -2147483648LL) return int(-2147483648LL);
+    return int(v);
+}
+
 bool SaveDataFromJson(const engine::Json& json, SaveData& into, std::string& error);
 
 }  // namespace busway

@@ -12,6 +12,21 @@ namespace busway {
 
 using engine::Debug;
 
+namespace {
+struct WriteState {
+    // An unreadable file is in the save's place and could not be kept aside: writing would
+    // destroy it, so progress stays in memory until a load manages to move it.
+    bool blocked = false;
+    bool reportedBlocked = false;
+    std::string lastError;  // of the last write; empty when it reached the file
+    int failures = 0;       // writes that did not reach the file since the start
+};
+WriteState& W() {
+    static WriteState w;
+    return w;
+}
+}  // namespace
+
 std::string SaveLoadManager::GetFilePath() {
     return (std::filesystem::path(engine::Application::persistentDataPath()) / "SaveFile.json").string();
 }
@@ -42,55 +57,65 @@ std::string SaveLoadManager::GetHashedData(std::string gamedatacontents) {
 }
 
 bool SaveLoadManager::ParseRecord(const std::string& text, SaveData& into, std::string& reason) {
-    engine::Json json = engine::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        reason = "not valid JSON";
-        return false;
-    }
+    engine::Json json;
+    if (!engine::ParseJson(text, json, reason)) return false;
     return SaveDataFromJson(json, into, reason);
 }
 
 void SaveLoadManager::SaveGame() {
     std::string path = GetFilePath();
+    WriteState& w = W();
+    if (w.blocked) {
+        w.lastError = "an unreadable save file that could not be kept aside is in the way";
+        ++w.failures;
+        if (!w.reportedBlocked) Debug::LogError("<color=Red>Not Saving</color>" + path + ": " + w.lastError);
+        w.reportedBlocked = true;
+        return;
+    }
     Debug::Log("Saving Contents: <color=Green>Successful</color>" + path);
     SaveData::Instance->hashedSaveData = GetHashedData(JsonConvertor());
     std::string error;
-    if (!engine::WriteFileAtomic(path, engine::WriteJson(SaveDataToJson(*SaveData::Instance)), error))
+    if (!engine::WriteFileAtomic(path, engine::WriteJson(SaveDataToJson(*SaveData::Instance)), error)) {
         Debug::LogError("<color=Red>Could Not Write Save File</color>" + path + ": " + error);
+        w.lastError = error;
+        ++w.failures;
+        return;
+    }
+    w.lastError.clear();
 }
 
 void SaveLoadManager::LoadGame() {
     std::string path = GetFilePath();
     if (int n = engine::RemoveStaleTempFiles(path)) Debug::Log("Removed " + std::to_string(n) + " unfinished save file(s) beside " + path);
     if (!engine::FileExists(path)) {
+        W().blocked = false;
         Debug::Log("<color=Green>New Save Game File Created</color>" + path);
         SaveGame();
         return;
     }
 
-    std::string text, error;
-    if (!engine::ReadFile(path, text, error)) {
-        Debug::LogError("<color=Red>Could Not Read Save File</color>" + path + ": " + error);
-        return;
-    }
-
     // Parsed into a copy, so a wrong type half-way leaves the live record as it was.
     SaveData loaded = *SaveData::Instance;
-    if (!ParseRecord(text, loaded, error)) {
-        std::string aside = path + ".corrupt";
+    std::string text, error;
+    if (!engine::ReadFile(path, text, error) || !ParseRecord(text, loaded, error)) {
         std::string moveError;
-        if (!engine::MoveFile(path, aside, moveError)) {
+        std::string aside = engine::KeepAside(path, moveError);
+        if (aside.empty()) {
             // Never destroy the player's file; keep going on what is in memory.
-            Debug::LogError("<color=Red>Could Not Keep Unreadable Save File</color>" + path + " (" + error +
-                            "): " + moveError);
+            if (!W().blocked)
+                Debug::LogError("<color=Red>Could Not Keep Unreadable Save File</color>" + path + " (" + error +
+                                "): " + moveError);
+            W().blocked = true;
             return;
         }
+        W().blocked = false;
         Debug::LogError("<color=Red>Unreadable Save File Kept Aside</color>" + aside + ": " + error);
         Debug::Log("<color=Yellow>Creating New File</color>");
         SaveData::Instance = std::make_shared<SaveData>();
         SaveGame();
         return;
     }
+    W().blocked = false;
     *SaveData::Instance = std::move(loaded);
 
     if (GetHashedData(JsonConvertor()) == SaveData::Instance->hashedSaveData) return;
@@ -101,6 +126,11 @@ void SaveLoadManager::LoadGame() {
     ResetSavedGame();
     SaveGame();
 }
+
+bool SaveLoadManager::ProgressUnsaved() { return W().blocked || !W().lastError.empty(); }
+const std::string& SaveLoadManager::LastWriteError() { return W().lastError; }
+int SaveLoadManager::FailedWrites() { return W().failures; }
+void SaveLoadManager::ResetWriteState() { W() = WriteState{}; }
 
 void SaveLoadManager::ResetSavedGame() {
     std::string path = GetFilePath();

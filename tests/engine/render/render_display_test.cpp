@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -154,6 +155,61 @@ TEST_F(RenderDisplay, CameraRendersIntoATextureAnImageShows) {
     auto magenta = [](Color p) { return Near(p, {1, 0, 1, 1}); };
     EXPECT_GT(s.Share(5, 160, 85, 235, magenta), 0.95f);
     EXPECT_EQ(s.Share(200, 0, 320, 100, magenta), 0.0f);
+}
+
+// A box over a floor, the sun straight above it, looked at from above and to the side.
+class ShadowScene : public RenderDisplay {
+protected:
+    void Build() {
+        auto* cam = MakeCamera(Color::black());
+        cam->gameObject()->tag = "MainCamera";
+        cam->transform()->localPosition = {0, 12, -10};
+        cam->transform()->localRotation = LookRotation(Vector3(0, -12, 10));
+        RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color{0.2f, 0.2f, 0.2f, 1};
+        RenderSettings::shadowStrength = 1.0f;
+        sun = GameObject::Create("Sun")->AddComponent<Light>();
+        sun->color = Color::white();
+        sun->transform()->localRotation = Euler(90, 0, 0);  // straight down
+        auto* floor = GameObject::Create("Floor");
+        floor->AddComponent<MeshRenderer>(Mesh::Plane({30, 30}), Material::Create(Color::white()))->castShadows = false;
+        box = Box({0, 3, 0}, Material::Create(Color{0.9f, 0.2f, 0.2f, 1}));
+    }
+    // The floor straight below the box (the view's centre, seen past the box) and well beside it.
+    float Under(const Shot& s) const { return s.at(s.w / 2, s.h / 2).g; }
+    float Beside(const Shot& s) const { return s.at(s.w / 5, s.h / 2).g; }
+    Light* sun = nullptr;
+    GameObject* box = nullptr;
+};
+
+TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
+    for (auto level : {RenderQuality::Level::High, RenderQuality::Level::Medium}) {
+        RenderQuality::level = level;
+        Engine::Get().ResetAll("Test");
+        Build();
+        Shot s = Draw();
+        float under = Under(s), beside = Beside(s);
+        EXPECT_GT(beside, 0.8f) << RenderQuality::Name(level);
+        EXPECT_LT(under, 0.4f) << RenderQuality::Name(level);
+        EXPECT_GT(RenderSystem::Get().stats().shadowCasters, 0);
+
+        sun->shadows = false;
+        Shot lit = Draw();
+        EXPECT_GT(Under(lit), 0.8f) << "the dark patch is the shadow, not the box";
+        // The same frame drawn twice is the same picture, to the byte.
+        sun->shadows = true;
+        Shot a = Draw(), b = Draw();
+        EXPECT_EQ(a.px, b.px);
+    }
+    RenderQuality::level = RenderQuality::Level::High;
+}
+
+TEST_F(ShadowScene, LowQualityDrawsNoShadowMap) {
+    RenderQuality::level = RenderQuality::Level::Low;
+    Build();
+    Shot s = Draw();
+    EXPECT_EQ(RenderSystem::Get().stats().shadowCasters, 0);
+    EXPECT_GT(Under(s), 0.8f);
+    RenderQuality::level = RenderQuality::Level::High;
 }
 
 TEST_F(RenderDisplay, ShowcaseDrawsSkyGroundAndHud) {

@@ -5,7 +5,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowMap.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -124,6 +126,83 @@ TEST_F(RenderHeadless, CullsWhatTheCameraCannotSeeAndSkipsHidden) {
     std::string err;
     EXPECT_FALSE(SaveScreenshot("/tmp/never.png", err));
     EXPECT_EQ(err, "no window in headless mode");
+}
+
+// As the focus moves, the map's square moves in whole texels: a world point keeps the same place
+// within its texel, so shadow edges do not crawl while the bus drives.
+TEST(ShadowFit, SquareMovesInWholeTexelsAndHoldsTheFocus) {
+    Vector3 sun = glm::normalize(Vector3(0.3f, -0.8f, 0.5f));
+    Vector3 point(3.3f, 0.0f, -7.9f);
+    float ref[2] = {0, 0};
+    for (int i = 0; i < 40; ++i) {
+        Vector3 focus(float(i) * 0.37f, 0.0f, float(i) * -0.53f);
+        ShadowFrame f = FitShadow(sun, focus, 30.0f, 2048, 150.0f);
+        Vector4 clip = f.viewProj * Vector4(point, 1.0f);
+        for (int k = 0; k < 2; ++k) {
+            float texel = (clip[k] * 0.5f + 0.5f) * 2048.0f;
+            float frac = texel - std::floor(texel);
+            if (i == 0) ref[k] = frac;
+            EXPECT_NEAR(frac, ref[k], 2e-3f) << "step " << i;
+        }
+        Vector4 fc = f.viewProj * Vector4(focus, 1.0f);
+        EXPECT_LT(std::fabs(fc.x), 0.01f);
+        EXPECT_LT(std::fabs(fc.y), 0.01f);
+        EXPECT_LT(std::fabs(fc.z), 1.0f);
+        EXPECT_NEAR(f.texel, 60.0f / 2048.0f, 1e-6f);
+    }
+}
+
+TEST_F(RenderHeadless, CoveredCamerasAndTexturesNotDueAreNotDrawn) {
+    RenderSystem::Get().prepareWhenHeadless = true;
+    Camera* under = MakeCamera("Chase", {0, 0, 0});
+    Camera* inset = MakeCamera("Inset", {0, 0, 0});
+    inset->rect = {0.7f, 0.7f, 0.3f, 0.3f};
+    inset->depth = 2;
+    Camera* intro = MakeCamera("Intro", {0, 0, 0});
+    intro->depth = 1;
+    Camera* map = MakeCamera("Map", {0, 100, 0});
+    map->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    map->updateInterval = 0.25f;
+    Frame();
+    // The chase camera is under the intro's full picture; the inset draws over it; the map draws.
+    EXPECT_EQ(RenderSystem::Get().stats().cameras, 3);
+    EXPECT_EQ(RenderSystem::Get().stats().camerasSkipped, 1);
+    Frame();  // the map is not due again yet
+    EXPECT_EQ(RenderSystem::Get().stats().cameras, 2);
+    int mapDrawn = 0;
+    for (int i = 0; i < 60; ++i) {  // a second
+        Frame();
+        mapDrawn += RenderSystem::Get().stats().cameras == 3;
+    }
+    EXPECT_GE(mapDrawn, 3);
+    EXPECT_LE(mapDrawn, 4);
+    intro->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().stats().camerasSkipped, 1);  // only the map now
+    intro->gameObject()->SetActive(true);
+    intro->clearFlags = Camera::ClearFlags::Depth;  // draws over what is below: both draw
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().stats().cameras, 3);
+    (void)under;
+}
+
+TEST_F(RenderHeadless, LeavesOutWhatIsPastTheFogOrTooSmallToSee) {
+    RenderSystem::Get().prepareWhenHeadless = true;
+    MakeCamera("Cam", {0, 0, 0})->farClipPlane = 1000;
+    RenderSettings::fog = true;
+    RenderSettings::fogEndDistance = 300;
+    auto place = [&](Vector3 p, float size) {
+        auto* go = Make("Box");
+        go->transform().localPosition = p;
+        go->AddComponent<MeshRenderer>(Mesh::Box(Vector3(size)), Material::Create(Color::red()));
+    };
+    place({0, 0, 100}, 2);      // seen
+    place({0, 0, 400}, 2);      // wholly in the fog
+    place({0, 0, 250}, 0.01f);  // a speck
+    place({0, 0, 350}, 200);    // big, reaching into the clear
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().stats().renderersVisible, 2);
+    EXPECT_EQ(RenderSystem::Get().stats().renderersCulled, 2);
 }
 
 TEST_F(RenderHeadless, ParticlesEmitOverTimeAndStopCleanly) {

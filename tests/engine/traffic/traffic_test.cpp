@@ -174,3 +174,94 @@ TEST_F(TrafficTest, DisabledRadiusStaysEmptyUntilEnabled) {
     for (int i = 0; i < 60 && inside() == 0; ++i) Advance(1);
     EXPECT_GT(inside(), 0) << "traffic resumes";
 }
+
+// A car driving away from the player turns into a kinematic lane follower past the far radius,
+// and back into a full vehicle when the player comes near again: in neither change does it jump
+// in place, speed or heading.
+TEST_F(TrafficTest, ACarCrossingTheNearFarBoundaryKeepsItsPlaceSpeedAndHeading) {
+    StraightLane(1500);
+    traffic->center = {0, 0, 0};
+    Frame();
+    TrafficCar* car = traffic->SpawnCar(0, 2, 45);
+    ASSERT_NE(car, nullptr);
+    car->cruiseFactor = 1.0f;
+    ASSERT_FALSE(car->kinematic);
+    Advance(6.0f);  // settled at its speed
+    struct Sample {
+        Vector3 p;
+        float kmh, yaw;
+        bool kinematic;
+    };
+    auto sample = [&] {
+        Vector3 f = car->transform()->forward();
+        return Sample{car->transform()->position(), car->speedKmh(), std::atan2(f.x, f.z) * 57.2958f, car->kinematic};
+    };
+    // Worst frame-to-frame change within a second either side of each switch.
+    struct Worst {
+        float place = 0, speed = 0, yaw = 0;
+        int switches = 0;
+    } worst;
+    auto drive = [&](float seconds) {
+        Sample last = sample();
+        std::vector<Sample> trail{last};
+        // One fixed step a frame, so every frame moves the car.
+        for (float t = 0; t < seconds; t += 0.02f) {
+            Frame(0.02f);
+            trail.push_back(sample());
+        }
+        for (size_t i = 1; i < trail.size(); ++i) {
+            if (trail[i].kinematic == trail[i - 1].kinematic) continue;
+            ++worst.switches;
+            for (size_t k = (i > 50 ? i - 50 : 1); k < std::min(trail.size(), i + 50); ++k) {
+                const Sample &a = trail[k - 1], &b = trail[k];
+                float expected = 0.5f * (a.kmh + b.kmh) / 3.6f * 0.02f;
+                float moved = std::hypot(b.p.x - a.p.x, b.p.z - a.p.z);
+                worst.place = std::max({worst.place, std::fabs(moved - expected), std::fabs(b.p.x - a.p.x) > 0.05f ? std::fabs(b.p.x - a.p.x) : 0.0f});
+                worst.place = std::max(worst.place, std::fabs(b.p.y - a.p.y));
+                worst.speed = std::max(worst.speed, std::fabs(b.kmh - a.kmh));
+                worst.yaw = std::max(worst.yaw, std::fabs(b.yaw - a.yaw));
+            }
+        }
+    };
+    drive(20.0f);  // out past 135 m from the centre
+    EXPECT_TRUE(car->kinematic) << "far from the player it is a lane follower";
+    EXPECT_FALSE(car->GetComponent<Rigidbody>()->isActiveAndEnabled()) << "with no body in the physics world";
+    EXPECT_FALSE(car->vehicle()->isActiveAndEnabled()) << "and no wheels";
+    EXPECT_GT(car->speedKmh(), 30.0f);
+    traffic->center = car->transform()->position() + Vector3(0, 0, 200);  // the player ahead now
+    drive(10.0f);
+    EXPECT_FALSE(car->kinematic) << "near the player it is a full vehicle again";
+    EXPECT_EQ(worst.switches, 2);
+    EXPECT_LT(worst.place, 0.05f) << "metres a frame beyond its speed";
+    EXPECT_LT(worst.speed, 0.6f) << "km/h a frame";
+    EXPECT_LT(worst.yaw, 0.5f) << "degrees a frame";
+    EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.3f);
+}
+
+// A car knocked off its lane stays a full vehicle, even far from the player, until it has
+// driven back onto its lane.
+TEST_F(TrafficTest, AKnockedCarStaysFullUntilBackOnItsLane) {
+    StraightLane(1500);
+    traffic->center = {0, 0, 0};
+    Frame();
+    TrafficCar* car = traffic->SpawnCar(0, 3, 30);
+    car->cruiseFactor = 1.0f;
+    Advance(2.0f);
+    Vector3 p = car->transform()->position();
+    car->transform()->SetPosition(p + Vector3(3.5f, 0, 0));  // shoved sideways
+    traffic->center = {0, 0, -2000};                          // and the player far away
+    Frame();
+    Frame();
+    EXPECT_TRUE(car->hit);
+    EXPECT_FALSE(car->kinematic);
+    bool back = false;
+    for (int i = 0; i < 60 * 15 && !back; ++i) {
+        Frame();
+        if (!car->hit) back = true;
+        else EXPECT_FALSE(car->kinematic);
+    }
+    EXPECT_TRUE(back) << "it drives back onto its lane";
+    Advance(0.5f);
+    EXPECT_TRUE(car->kinematic) << "then it is a lane follower like the others far away";
+    EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.8f);
+}

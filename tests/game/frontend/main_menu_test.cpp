@@ -271,3 +271,38 @@ TEST_F(MainMenu, ChoosingAnAvatarMovesTheMarkAndTheTopBarFollowsOnNextStart) {
 
 }  // namespace
 }  // namespace busway::testing
+
+namespace busway::testing {
+namespace {
+
+TEST(Coins, ChangesSaturateAtTheIntRange) {
+    struct Case {
+        int coins;
+        long long change;
+        int after;
+    } cases[] = {
+        {2147483000, 1000, 2147483647},
+        {2147483647, 2147483647, 2147483647},
+        {-2147483000, -1000, -2147483647 - 1},
+        {1500, -200, 1300},
+        {0, -2147483648LL - 5, -2147483647 - 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddCoins(c.coins, c.change), c.after) << c.coins << " + " << c.change;
+}
+
+TEST_F(FrontEndFixture, RewardOnAFullPurseSavesTheMostNotANegativeBalance) {
+    SaveData::Instance->UserCoins = 2147483000;
+    SaveLoadManager::SaveGame();
+    MainMenuManager::AddCurrency(1000);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 2147483647);
+    MainMenuManager::DetuctCurrencey(-5);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 2147483647);
+    std::string reason;
+    ASSERT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+    SaveData::Instance = std::make_shared<SaveData>();
+    SaveLoadManager::LoadGame();
+    EXPECT_EQ(SaveData::Instance->UserCoins, 2147483647);
+}
+
+}  // namespace
+}  // namespace busway::testing

@@ -281,6 +281,24 @@ TEST_F(Garage, TheRimsTabSwingsTheCameraToTheWheelsAndTheOtherTabsBringItHome) {
     EXPECT_FALSE(orbit->inGarage);
 }
 
+// Leaving from the rims tab takes the camera off the wheels: its flags live only in the garage.
+TEST_F(Garage, LeavingFromTheRimsTabBringsTheCameraHome) {
+    Advance(2.0f);
+    engine::Transform* cam = &Obj("mainCam")->transform();
+    engine::Vector3 home = cam->position();
+    for (float swing : {3.0f, 0.5f}) {
+        Press("GarageManager.ChangeOptionsUi(Rims)");
+        Advance(swing);
+        Press("BackSystem.Back");
+        Advance(0.1f);
+        EXPECT_FALSE(gm->changeAngle || gm->resetAngle) << swing;
+        EXPECT_LT(engine::Distance(cam->position(), home), 0.5f) << swing;  // the menu's slow orbit goes on
+        EXPECT_GT(engine::Distance(cam->position(), Obj("RimCamAngle")->transform().position()), 2.0f) << swing;
+        Press("MainMenuManager.PlayGame");
+        Advance(0.1f);
+    }
+}
+
 TEST_F(Garage, ShortOrEditedRecordsAreFilledInAndAStrayCurrentBusShowsBusZero) {
     Save([](SaveData& s) {
         s.PrivacyPolicy = true;

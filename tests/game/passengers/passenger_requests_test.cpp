@@ -179,3 +179,29 @@ TEST_F(Requests, HardCrashesBringTheThreeRemarksInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A remark that takes the place of an open question takes its answer buttons with it, and so
+// does an earlier remark's timer when it hides the words.
+TEST_F(Requests, TheAnswerButtonsGoWithTheQuestion) {
+    cabin->haveAc = true;
+    talk->GiveOptions(0);
+    ASSERT_TRUE(Offered());
+    vehicle->speed = 40.0f;
+    Collision hit;
+    cabin->OnCollisionEnter(hit);
+    EXPECT_EQ(Asked(), "ASK 6");
+    EXPECT_FALSE(yesBtn->activeSelf());
+    EXPECT_FALSE(noBtn->activeSelf());
+
+    talk->OnlyComment("LATE");
+    Advance(3.0f);
+    talk->GiveOptions(0);
+    EXPECT_TRUE(Offered());
+    Advance(2.1f);  // the remark's timer hides the words
+    EXPECT_FALSE(talk->PassengerDemand->gameObject()->activeSelf());
+    EXPECT_FALSE(yesBtn->activeSelf() || noBtn->activeSelf());
+}
+
+}  // namespace

@@ -119,7 +119,7 @@ TEST_F(Fuel, TheFullTankCostsFourHundredWhateverTheLevel) {
         float tank;
         int coinsAfter;
         float tankAfter;
-    } cases[] = {{399, 20, 399, 20}, {400, 20, 0, 100}, {1000, 99, 600, 100}};
+    } cases[] = {{399, 20, 399, 20}, {400, 20, 0, 100}, {1000, 99, 600, 100}, {600, 100, 600, 100}};
     for (const Case& c : cases) {
         SaveData::Instance->UserCoins = c.coins;
         vehicle->fuelTank = c.tank;
@@ -127,6 +127,32 @@ TEST_F(Fuel, TheFullTankCostsFourHundredWhateverTheLevel) {
         EXPECT_EQ(SaveData::Instance->UserCoins, c.coinsAfter) << c.coins;
         EXPECT_FLOAT_EQ(vehicle->fuelTank, c.tankAfter) << c.coins;
     }
+}
+
+// The tank never holds more than 100: after the full tank the chosen fuel no longer fits, and
+// what does not fit is neither poured nor charged.
+TEST_F(Fuel, AfterTheFullTankTheChoiceShrinksToWhatFits) {
+    Open(91, 1.0f);  // 9 litres for 36 coins
+    fuel->BuyFuel();
+    EXPECT_EQ(SaveData::Instance->UserCoins, 1100);
+    fuel->BuyFuelWithCoin();  // in the same frame, before the panel redraws
+    EXPECT_FLOAT_EQ(vehicle->fuelTank, 100.0f);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 1100);
+
+    ClearBanner();
+    Open(50, 1.0f);  // 50 litres chosen, then the tank is topped up to 80 elsewhere
+    vehicle->fuelTank = 80;
+    Frame();
+    EXPECT_EQ(fuel->FuelAmount->text, "20.00 LITTER");
+    EXPECT_EQ(fuel->BuyBtnText->text, "80.0");
+    fuel->BuyFuelWithCoin();
+    EXPECT_FLOAT_EQ(vehicle->fuelTank, 100.0f);
+    EXPECT_EQ(SaveData::Instance->UserCoins, 1100 - 80);
+    gh->FuelStationPanel->SetActive(true);
+    vehicle->fuelTank = 95;
+    fuel->requiredFuelAmount = 50;
+    fuel->BuyFuelWithVideo();
+    EXPECT_FLOAT_EQ(vehicle->fuelTank, 100.0f);
 }
 
 TEST_F(Fuel, InAnActivityAreaACoinPurchaseCompletesItASecondLaterAndAVideoOneDoesNot) {

@@ -184,6 +184,16 @@ TEST_F(Zones, ActivityAreaHoldsTheFlagWhileTheBusIsInside) {
     EXPECT_TRUE(gh->activityArea);
     area->OnTriggerExit(*body);
     EXPECT_FALSE(gh->activityArea);
+
+    // Driving through again offers it again; once the activity has ended inside, never more.
+    Enter(area);
+    EXPECT_TRUE(gh->activityArea);
+    gh->ActivityCompleted();
+    area->OnTriggerExit(*body);
+    Enter(area);
+    EXPECT_FALSE(gh->activityArea);
+    area->OnTriggerExit(*body);
+    EXPECT_FALSE(gh->activityArea);
 }
 
 TEST_F(Zones, LeavesAreHiddenEveryTwentyFiveSecondsOnceSwitchedOn) {

@@ -279,10 +279,10 @@ TEST_F(Ads, AppOpenLoadFailureIsLoggedAndKeepsTheOldAd) {
 }
 
 TEST_F(Ads, SettingsFileInTheDataFolderCanLeaveEveryRequestUnfilled) {
-    std::ofstream(dir_ + "/adnetwork.json") << R"({"fillRate": 0, "latency": 0.25, "videoLength": "long"})";
+    std::ofstream(dir_ + "/adnetwork.json") << R"({"fillRate": 0, "latency": 0.25})";
     AdsManager* ads = MakeAds();
     EXPECT_EQ(AdNetwork::settings().latency, 0.25f);
-    EXPECT_EQ(AdNetwork::settings().videoLength, 5.0f);  // not a number: default kept
+    EXPECT_EQ(AdNetwork::settings().videoLength, 5.0f);  // not in the file: default kept
     Advance(1.0f);
     EXPECT_TRUE(Logged("HandleFailedToReceiveAd event received with message: "));
     int paid = 0;

@@ -78,7 +78,6 @@ std::vector<CorruptCase> CorruptCases() {
 TEST_F(SaveFaultsTest, UnreadableFileIsKeptAsideAndDefaultsWritten) {
     SaveProgress();
     const Json valid = ReadJson();
-    // One after another in the same folder, so each .corrupt also replaces the one before it.
     for (const CorruptCase& c : CorruptCases()) {
         SCOPED_TRACE(c.name);
         const std::string bad = c.content(valid);
@@ -96,40 +95,82 @@ TEST_F(SaveFaultsTest, UnreadableFileIsKeptAsideAndDefaultsWritten) {
         std::string reason;
         EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
         EXPECT_EQ(ReadJson()["UserCoins"], 1500);
+        EXPECT_EQ(FolderEntries(), (std::set<std::string>{"SaveFile.json", "SaveFile.json.corrupt"}));
+        fs::remove(CorruptPath());
     }
-    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"SaveFile.json", "SaveFile.json.corrupt"}));
 }
 
-TEST_F(SaveFaultsTest, UnreadableFileThatCannotBeKeptAsideIsLeftAlone) {
+TEST_F(SaveFaultsTest, EachCorruptionKeepsItsOwnCopy) {
+    fs::create_directories(CorruptPath() + "/occupied");  // the first name cannot be had
+    std::vector<std::string> bad = {"{", "[1]", "{\"UserCoins\": \"x\"}"};
+    for (const std::string& b : bad) {
+        WriteText(FilePath(), b);
+        SaveLoadManager::LoadGame();
+    }
+    EXPECT_TRUE(fs::is_directory(CorruptPath() + "/occupied"));
+    for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(ReadText(CorruptPath() + "." + std::to_string(i + 1)), bad[i]);
+    std::string reason;
+    EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+    EXPECT_FALSE(SaveLoadManager::ProgressUnsaved());
+}
+
+TEST_F(SaveFaultsTest, UnreadableFileThatCannotBeKeptAsideIsLeftAloneAndNeverWrittenOver) {
     SaveProgress();
     Json j = ReadJson();
     j["UserCoins"] = 5;               // valid, read before the fault
     j["busDatas"] = Json::object();  // the fault
     const std::string bad = j.dump(2);
     WriteText(FilePath(), bad);
+    // Every kept-aside name is taken.
     fs::create_directories(CorruptPath() + "/occupied");
+    for (int i = 1; i < 10; ++i) WriteText(CorruptPath() + "." + std::to_string(i), "earlier");
     SaveData::Instance->UserCoins = 777;
 
     SaveLoadManager::LoadGame();
-
     EXPECT_EQ(ReadText(FilePath()), bad);
     EXPECT_EQ(SaveData::Instance->UserCoins, 777);  // not 5: nothing half-applied; not 1500: not reset
     EXPECT_EQ(SaveData::Instance->busDatas.size(), 2u);
     EXPECT_EQ(Logged(Level::Error, "Could Not Keep Unreadable Save File</color>" + FilePath()), 1);
+
+    // The game goes on and saves after every change: none of it lands on the player's file.
+    for (int i = 0; i < 3; ++i) {
+        SaveData::Instance->UserCoins += 10;
+        SaveLoadManager::SaveGame();
+    }
+    EXPECT_EQ(ReadText(FilePath()), bad);
+    EXPECT_TRUE(SaveLoadManager::ProgressUnsaved());
+    EXPECT_EQ(Logged(Level::Error, "Not Saving</color>" + FilePath()), 1);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(ReadText(CorruptPath() + "." + std::to_string(i)), "earlier");
+
+    // Once a name is free again the next load keeps the file there and saving resumes.
+    fs::remove(CorruptPath() + ".9");
+    SaveLoadManager::LoadGame();
+    EXPECT_EQ(ReadText(CorruptPath() + ".9"), bad);
+    EXPECT_FALSE(SaveLoadManager::ProgressUnsaved());
+    std::string reason;
+    EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
 }
 
-TEST_F(SaveFaultsTest, FolderInPlaceOfFileIsLoggedAndRecordKeptUntilItClears) {
-    fs::create_directory(FilePath());
+TEST_F(SaveFaultsTest, FolderInPlaceOfFileIsKeptAsideAndDefaultsWritten) {
+    fs::create_directories(FilePath() + "/inside");
     SaveData::Instance->UserCoins = 4242;
 
     SaveLoadManager::LoadGame();
-    EXPECT_EQ(Logged(Level::Error, "Could Not Read Save File</color>" + FilePath()), 1);
-    EXPECT_EQ(SaveData::Instance->UserCoins, 4242);
-    EXPECT_TRUE(fs::is_directory(FilePath()));
+    EXPECT_EQ(Logged(Level::Error, "Unreadable Save File Kept Aside</color>" + CorruptPath()), 1);
+    EXPECT_TRUE(fs::is_directory(CorruptPath() + "/inside"));
+    std::string reason;
+    EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+    EXPECT_EQ(ReadJson()["UserCoins"], 1500);
+}
 
+TEST_F(SaveFaultsTest, FolderThatAppearsAfterTheLoadFailsTheWriteAndLeavesNoTempFile) {
+    SaveLoadManager::LoadGame();
+    fs::remove(FilePath());
+    fs::create_directory(FilePath());
+    SaveData::Instance->UserCoins = 4242;
     SaveLoadManager::SaveGame();
     EXPECT_EQ(Logged(Level::Error, "Could Not Write Save File</color>" + FilePath()), 1);
-    EXPECT_EQ(SaveData::Instance->UserCoins, 4242);
+    EXPECT_TRUE(SaveLoadManager::ProgressUnsaved());
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"SaveFile.json"});  // no temp file left behind
     std::string reason;
     EXPECT_FALSE(SaveLoadManager::VerifySaveFile(reason));
@@ -137,6 +178,7 @@ TEST_F(SaveFaultsTest, FolderInPlaceOfFileIsLoggedAndRecordKeptUntilItClears) {
     fs::remove(FilePath());
     SaveLoadManager::SaveGame();
     EXPECT_TRUE(SaveLoadManager::VerifySaveFile(reason)) << reason;
+    EXPECT_FALSE(SaveLoadManager::ProgressUnsaved());
     EXPECT_EQ(ReadJson()["UserCoins"], 4242);
 }
 

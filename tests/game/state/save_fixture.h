@@ -49,6 +49,7 @@ public:
         fs::create_directories(folder);
         engine::Application::SetPersistentDataPath(folder);
         SaveData::Instance = std::make_shared<SaveData>();
+        SaveLoadManager::ResetWriteState();
     }
 
     std::string FilePath() const { return (fs::path(engine::Application::persistentDataPath()) / "SaveFile.json").string(); }

@@ -48,6 +48,15 @@ TEST_F(SaveToolTest, PathShowCheckReset) {
     EXPECT_EQ(ReadJson()["UserCoins"], 1500);
 }
 
+TEST_F(SaveToolTest, ResetThatCannotWriteSaysWhatFailedAndExitsOne) {
+    fs::create_directories(FilePath() + "/inside");
+    Run r = Tool({"reset"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("could not reset " + FilePath() + ": "), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(FilePath() + "/inside"));
+}
+
 TEST_F(SaveToolTest, BadUsageExitsTwoWithMessage) {
     for (const auto& args : std::vector<std::vector<std::string>>{{}, {"bogus"}, {"path", "extra"}}) {
         SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
