@@ -260,7 +260,11 @@ std::string KeepAside(const std::string& path, std::string& error) {
     int lastErr = 0;
     for (int generation = 0; generation < 10; ++generation) {
         std::string to = path + ".corrupt" + (generation ? "." + std::to_string(generation) : "");
+#ifdef __EMSCRIPTEN__
+        errno = EINVAL;  // the browser's file system has no renameat2: the fallback below
+#else
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+#endif
         lastErr = errno;
         if (errno == EINVAL) {
             // A file system without RENAME_NOREPLACE: look first, then rename.
