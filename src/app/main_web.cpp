@@ -25,9 +25,11 @@ void Frame() {
 extern "C" {
 
 // Called once the data folder has been read back from IndexedDB.
-EMSCRIPTEN_KEEPALIVE void busway_start(int width, int height) {
+// scene: where to start instead of the splash ("" for the splash), as --scene on the desktop.
+EMSCRIPTEN_KEEPALIVE void busway_start(int width, int height, const char* scene) {
     busway::app::Options o;
     o.dataDir = kDataDir;
+    o.scene = scene ? scene : "";
     o.width = width;
     o.height = height;
     if (busway::app::Start(o) >= 0) return;
@@ -69,8 +71,9 @@ int main() {
             FS.syncfs(true, function(err) {
                 if (err) console.warn('busway: the saved data could not be read', err);
                 var c = Module.canvas;
-                Module.ccall('busway_start', null, ['number', 'number'],
-                             [c.clientWidth || window.innerWidth, c.clientHeight || window.innerHeight]);
+                var scene = new URLSearchParams(location.search).get('scene') || '';
+                Module.ccall('busway_start', null, ['number', 'number', 'string'],
+                             [c.clientWidth || window.innerWidth, c.clientHeight || window.innerHeight, scene]);
                 if (Module.onGameStarted) Module.onGameStarted();
             });
         },

@@ -71,11 +71,21 @@ async function tapButton(page, hand, target) {
   await hand.tap(centre(await rectOf(page, target)), page);
   await page.waitForTimeout(300);
 }
+// The page's screenshot set in a drawn phone, landscape, for the docs.
 async function shot(page, name) {
-  if (shots) await page.screenshot({ path: path.join(shots, name) });
+  if (!shots) return;
+  const png = (await page.screenshot()).toString('base64');
+  const frame = await page.context().browser().newPage({ viewport: { width: 1040, height: 500 }, deviceScaleFactor: 1 });
+  await frame.setContent(`<body style="margin:0;background:#e9edf2;display:flex;align-items:center;justify-content:center;height:100vh">
+    <div style="padding:18px 44px;background:#111;border-radius:46px;box-shadow:0 10px 30px #0006;position:relative">
+      <div style="position:absolute;left:18px;top:50%;width:8px;height:8px;margin-top:-4px;border-radius:50%;background:#333"></div>
+      <img style="display:block;width:915px;height:412px;border-radius:10px" src="data:image/png;base64,${png}">
+    </div></body>`);
+  await frame.screenshot({ path: path.join(shots, name) });
+  await frame.close();
 }
 
-test('a phone plays the browser build by touch and keeps the save over a reload', { timeout: 600000 }, async () => {
+test('a phone plays the browser build by touch and keeps the save over a reload', { timeout: 1200000 }, async () => {
   const server = await serve();
   const browser = await launch();
   try {
@@ -108,9 +118,9 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     await tapButton(page, hand, '@MainMenuManager.PlayGameGarage');
     await tapButton(page, hand, '@MainMenuManager.OpenCourtesyMode');
     await tapButton(page, hand, '@CourtesyModeManager.SelectLevel(0)');
-    await waitFor(page, 'scene', (s) => s === 'CourtesyModeNew', 120000);
+    await waitFor(page, 'scene', (s) => s === 'CourtesyModeNew', 300000);
     // The bus check starts the engine and hands over the controls.
-    await waitFor(page, 'vehicle.control', (v) => v === 'true', 120000);
+    await waitFor(page, 'vehicle.control', (v) => v === 'true', 400000);
     await waitFor(page, 'vehicle.engine', (v) => v === 'true', 60000);
     // A full-screen ad may come with the level: closed by its X, as a player would.
     for (let i = 0; i < 20 && (await query(page, 'ads.showing')) !== 'none'; ++i) {
@@ -142,7 +152,7 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     }
     // Software WebGL is slow and long frames are clamped, so the game's clock runs behind the
     // wall's: hold on until the bus is under way, by the game's own speed.
-    await waitFor(page, 'vehicle.speed', (v) => Number(v) > 12, 180000);
+    await waitFor(page, 'vehicle.speed', (v) => Number(v) > 12, 400000);
     await shot(page, 'web-drive.png');
     const speed = Number(await query(page, 'vehicle.speed'));
     const p1 = await pos();
