@@ -71,18 +71,8 @@ async function tapButton(page, hand, target) {
   await hand.tap(centre(await rectOf(page, target)), page);
   await page.waitForTimeout(300);
 }
-// The page's screenshot set in a drawn phone, landscape, for the docs.
 async function shot(page, name) {
-  if (!shots) return;
-  const png = (await page.screenshot()).toString('base64');
-  const frame = await page.context().browser().newPage({ viewport: { width: 1040, height: 500 }, deviceScaleFactor: 1 });
-  await frame.setContent(`<body style="margin:0;background:#e9edf2;display:flex;align-items:center;justify-content:center;height:100vh">
-    <div style="padding:18px 44px;background:#111;border-radius:46px;box-shadow:0 10px 30px #0006;position:relative">
-      <div style="position:absolute;left:18px;top:50%;width:8px;height:8px;margin-top:-4px;border-radius:50%;background:#333"></div>
-      <img style="display:block;width:915px;height:412px;border-radius:10px" src="data:image/png;base64,${png}">
-    </div></body>`);
-  await frame.screenshot({ path: path.join(shots, name) });
-  await frame.close();
+  if (shots) await page.screenshot({ path: path.join(shots, name) });
 }
 
 test('a phone plays the browser build by touch and keeps the save over a reload', { timeout: 1200000 }, async () => {
@@ -119,12 +109,13 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     await tapButton(page, hand, '@MainMenuManager.OpenCourtesyMode');
     await tapButton(page, hand, '@CourtesyModeManager.SelectLevel(0)');
     await waitFor(page, 'scene', (s) => s === 'CourtesyModeNew', 300000);
-    // The bus check starts the engine and hands over the controls.
-    await waitFor(page, 'vehicle.control', (v) => v === 'true', 400000);
-    await waitFor(page, 'vehicle.engine', (v) => v === 'true', 60000);
-    // A full-screen ad may come with the level: closed by its X, as a player would.
-    for (let i = 0; i < 20 && (await query(page, 'ads.showing')) !== 'none'; ++i) {
-      await tapButton(page, hand, '@AdNetwork.Close');
+    // The bus check starts the engine and hands over the controls; a full-screen ad that comes
+    // with the level holds the game until it is closed by its X, as a player would.
+    const end = Date.now() + 600000;
+    while ((await query(page, 'vehicle.control')) !== 'true' || (await query(page, 'vehicle.engine')) !== 'true') {
+      assert.ok(Date.now() < end, 'the controls were never handed over');
+      if ((await query(page, 'ads.showing')) !== 'none') await tapButton(page, hand, '@AdNetwork.Close');
+      else await page.waitForTimeout(500);
     }
     assert.strictEqual(await query(page, 'ads.showing'), 'none');
 
@@ -134,7 +125,8 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     const h0 = await heading();
 
     // Two thumbs at once: the gas pedal on the right and the steering on the left.
-    const gas = centre(await rectOf(page, 'GasBtn'));
+    // The driving controls come in once the check is over.
+    const gas = centre(await rectOf(page, 'GasBtn', 300000));
     await hand.press(1, gas);
     const wheelShown = (await query(page, 'active:SteerControlGp/SteeringWheel')) === 'true';
     if (wheelShown) {
@@ -148,7 +140,7 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
         await page.waitForTimeout(30);
       }
     } else {
-      await hand.press(2, centre(await rectOf(page, 'SteerRight')));
+      await hand.press(2, centre(await rectOf(page, 'SteerRight', 120000)));
     }
     // Software WebGL is slow and long frames are clamped, so the game's clock runs behind the
     // wall's: hold on until the bus is under way, by the game's own speed.
@@ -181,6 +173,10 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     await page.waitForTimeout(500);
     await shot(page, 'web-reloaded.png');
     assert.deepStrictEqual(errors, []);
+  } catch (e) {
+    // What the screen showed when it went wrong.
+    if (shots) for (const p of browser.contexts().flatMap((c) => c.pages())) await p.screenshot({ path: path.join(shots, 'web-failure.png') }).catch(() => {});
+    throw e;
   } finally {
     await browser.close();
     server.proc.kill();
