@@ -1,4 +1,5 @@
-// One fixed step of the driving world: the player's bus and 60 traffic cars on a road grid.
+// One fixed step of the driving world: the player's bus and 60 traffic cars on a road grid, the
+// cars near the bus full vehicles and the others kinematic lane followers (or all of them full).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -15,7 +16,7 @@ using namespace engine;
 struct World {
     VehicleController* bus = nullptr;
     TrafficSystem* traffic = nullptr;
-    World() {
+    explicit World(float fullRadius = 120.0f) {
         Engine::Get().ResetAll("Bench");
         Time::Reset();
         auto* road = GameObject::Create("Road");
@@ -26,6 +27,8 @@ struct World {
         traffic = GameObject::Create("Traffic")->AddComponent<TrafficSystem>();
         traffic->SetLanes(TrafficSystem::GridLanes(7, 100, 2.0f, 50.0f, {-300, 0, -300}));
         traffic->minSpawnDistance = 20;
+        traffic->fullRadius = fullRadius;
+        traffic->kinematicRadius = fullRadius + 15.0f;
         traffic->SetDensity(20);  // 60 cars
         for (int i = 0; i < 400 && traffic->activeCarCount() < 60; ++i) Engine::Get().Frame(0.02f);
         Drive(10.0f);
@@ -38,13 +41,20 @@ struct World {
 };
 
 // Engine frame of exactly one fixed step: driver logic, vehicles, Bullet, transforms, callbacks.
+// Arg 0: cars beyond 100 m of the bus are kinematic (about 50 of the 60); arg 1: all are full.
 void BM_FixedStepBusAnd60Cars(benchmark::State& state) {
-    World w;
-    for (auto _ : state) Engine::Get().Frame(0.02f);
+    World w(state.range(0) ? 1e6f : 100.0f);
+    double far = 0, n = 0;
+    for (auto _ : state) {
+        Engine::Get().Frame(0.02f);
+        far += w.traffic->kinematicCount();
+        n += 1;
+    }
     state.counters["cars"] = double(w.traffic->activeCarCount());
+    state.counters["far"] = n > 0 ? far / n : 0.0;
     state.counters["bus_kmh"] = w.bus->speed;
 }
-BENCHMARK(BM_FixedStepBusAnd60Cars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepBusAnd60Cars)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The physics step alone (Bullet, transform sync, trigger and collision passes).
 void BM_PhysicsStepOnly(benchmark::State& state) {

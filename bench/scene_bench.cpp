@@ -6,6 +6,8 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleController.h"
@@ -77,5 +79,43 @@ void BM_CareerFrameHeadless(benchmark::State& state) {
     Platform::Shutdown();
 }
 BENCHMARK(BM_CareerFrameHeadless)->Unit(benchmark::kMillisecond);
+
+// The floor under every fixed step of "CarrerMode": the level standing at its start with no
+// traffic at all. arg 0: one engine frame of exactly one fixed step; arg 1: the physics step alone.
+void BM_CareerFixedStepNoTraffic(benchmark::State& state) {
+    Platform::Config c;
+    c.headless = true;
+    std::string err;
+    Platform::Init(c, err);
+    busway::content::RegisterAllScenes();
+    Engine::Get().ResetAll("Bench");
+    SceneManager::LoadScene("CarrerMode");
+    Engine::Get().Frame(0.0f);
+    if (GameObject* load = GameObject::Find("LoadingScrenPanel")) load->SetActive(false);
+    auto noTraffic = [] {
+        if (!TrafficSystem::Instance) return;
+        TrafficSystem::Instance->SetDensity(0);
+        TrafficSystem::Instance->ClearTrafficInRadius(Vector3(0.0f), 1e6f);
+    };
+    for (int i = 0; i < 100; ++i) {
+        noTraffic();
+        Engine::Get().Frame(0.02f);
+    }
+    bool physicsOnly = state.range(0) == 1;
+    state.SetLabel(physicsOnly ? "physics step" : "frame of one fixed step");
+    for (auto _ : state) {
+        if (physicsOnly) Physics::Simulate(0.02f);
+        else Engine::Get().Frame(0.02f);
+    }
+    auto& ps = PhysicsSystem::Get();
+    state.counters["colliders"] = ps.colliderCount();
+    state.counters["triggers"] = ps.triggerCount();
+    state.counters["bodies"] = ps.bodyCount();
+    state.counters["cars"] = TrafficSystem::Instance ? double(TrafficSystem::Instance->cars().size()) : 0.0;
+    Engine::Get().ResetAll("Done");
+    Platform::Shutdown();
+}
+// A fixed count of steps, so instruction counts compare between builds.
+BENCHMARK(BM_CareerFixedStepNoTraffic)->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

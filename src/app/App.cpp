@@ -14,6 +14,9 @@
 #include "engine/core/Random.h"
 #include "engine/data/FileIO.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameReadout.h"
+#include "engine/render/Quality.h"
+#include "game/level/GameHandler.h"
 #if __has_include("app/SaveTool.h")
 #include "app/SaveTool.h"
 #define BUSWAY_HAS_SAVE_TOOL 1
@@ -65,7 +68,17 @@ int Start(const Options& o) {
     Session& S = *g_session;
     S.o = o;
     Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
+    // Two copies on one folder would each overwrite the other's save. The save tool's read-only
+    // commands look without the lock, so they work while the game runs.
+    bool readOnlyTool = o.saveTool && o.saveArgs.size() == 1 && (o.saveArgs[0] == "path" || o.saveArgs[0] == "check");
+    std::string lockError;
+    Application::FolderLock lock = readOnlyTool ? Application::FolderLock::Held : Application::LockDataFolder(lockError);
+    if (lock == Application::FolderLock::Busy) {
+        std::fprintf(stderr, "busway: %s; close it first, or use another --data-dir\n", lockError.c_str());
+        return 2;
+    }
     Debug::SetLogFile(Application::persistentDataPath() + "/busway.log");
+    if (lock == Application::FolderLock::Unavailable) Debug::LogWarning("Data folder not locked: " + lockError);
     Debug::SetEcho(o.verbose);
 
     if (o.saveTool) {
@@ -101,6 +114,9 @@ int Start(const Options& o) {
 
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    engine::RenderQuality::automatic = o.quality.empty() && !o.headless;
+    if (!o.quality.empty()) engine::RenderQuality::Parse(o.quality, engine::RenderQuality::level);
+
     Platform::Config pc;
     pc.headless = o.headless;
     pc.fullscreen = o.fullscreen;
@@ -113,6 +129,8 @@ int Start(const Options& o) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
         return 1;
     }
+
+    if (!o.headless) FrameReadout::Install(o.showFps);
 
     InstallBindings(S.host, o);
 
@@ -157,8 +175,11 @@ bool Step() {
     }
     Engine::Get().Frame(dt);
     Platform::Present();
-    // In the main menu Escape is the back control; elsewhere it closes the window.
-    if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu") return false;
+    // In the main menu Escape is the back control and in a level the pause; elsewhere it
+    // closes the window.
+    if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu" &&
+        !GameHandler::Instance)
+        return false;
     if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
         if (S.scripted) {
             std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);

@@ -17,6 +17,8 @@ struct Options {
     std::string script;
     std::string autopilot;
     bool verbose = false;
+    std::string quality;  // low, medium, high; empty: picked from the frame time
+    bool showFps = false;
     std::vector<std::string> saveArgs;  // "busway save ..." when not empty
     bool saveTool = false;
     int width = 0, height = 0;  // window size; 0: the platform's default

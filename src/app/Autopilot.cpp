@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/Ads.h"
+#include "engine/traffic/TrafficSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIQueries.h"
@@ -47,7 +48,12 @@ using engine::VehicleController;
 
 std::optional<std::string> ParseAutopilotMode(const std::string& text, AutopilotMode& out) {
     if (text == "career") {
-        out = {true, 0};
+        out = {true, 0, 0};
+        return std::nullopt;
+    }
+    const std::string car = "career:";
+    if (text.rfind(car, 0) == 0 && text.size() == car.size() + 1 && text.back() >= '0' && text.back() <= '3') {
+        out = {true, 0, text.back() - '0'};
         return std::nullopt;
     }
     if (text == "courtesy") {
@@ -65,7 +71,7 @@ std::optional<std::string> ParseAutopilotMode(const std::string& text, Autopilot
             }
         }
     }
-    return "--autopilot needs career, courtesy or courtesy:LEVEL (LEVEL 0 to 9), got '" + text + "'";
+    return "--autopilot needs career, career:STATION (0 to 3), courtesy or courtesy:LEVEL (LEVEL 0 to 9), got '" + text + "'";
 }
 
 // ------------------------------------------------------------------ routes over the roads
@@ -235,7 +241,8 @@ int Coins() { return SaveData::Instance->UserCoins; }
 }  // namespace
 
 Autopilot::Autopilot(AutopilotMode mode, std::FILE* out) : mode_(mode), out_(out) {
-    Say(std::string("autopilot: ") + (mode.career ? "career" : "courtesy level " + std::to_string(mode.level)));
+    Say(std::string("autopilot: ") + (mode.career ? "career from station " + std::to_string(mode.station)
+                                                  : "courtesy level " + std::to_string(mode.level)));
 }
 
 Autopilot::~Autopilot() = default;
@@ -310,8 +317,19 @@ void Autopilot::Menu() {
     std::vector<std::string> ops = {"MainMenuManager.AcceptPrivacy", "ProfileManager.Save", "IntegrationDailyRewards.Close",
                                     "MainMenuManager.CloseNotEnoughCoin"};
     if (mode_.career) {
-        for (auto s : {"CarrerModeManager.StartGame", "CarrerModeManager.SelectStation(0)", "MainMenuManager.OpenCarrerMode"})
-            ops.push_back(s);
+        // Station 0: the career button starts there. Another: through the map (CHOOSE STATION),
+        // the station first, then play (the play button takes taps before a pick too).
+        if (mode_.station == 0) {
+            ops.push_back("MainMenuManager.OpenCarrerMode");
+        } else {
+            std::string pick = "CarrerModeManager.SelectStation(" + std::to_string(mode_.station) + ")";
+            if (!stationPicked_ && Press(pick)) {
+                stationPicked_ = true;
+                return Say("start station " + std::to_string(mode_.station) + " picked");
+            }
+            if (stationPicked_) ops.push_back("CarrerModeManager.StartGame");
+            ops.push_back("MainMenuManager.OpenCarrerMap");
+        }
     } else {
         std::string pick = "CourtesyModeManager.SelectLevel(" + std::to_string(mode_.level) + ")";
         GameObject* list = FindAny("CoutesyMode");
@@ -600,6 +618,7 @@ float Autopilot::Constraints(VehicleController& v, float& stopAt) {
     // Traffic: other vehicles on the route ahead, in the bus's lane or crossing it.
     double now = engine::Time::unscaledTime;
     bool blocked = false;
+    float stuckAhead = 0.0f;
     float vm = v.speed / 3.6f;
     float reach = 12.0f + vm * vm / (2.0f * route_.braking) + vm;
     if (now >= ignoreTrafficUntil_) {
@@ -621,13 +640,17 @@ float Autopilot::Constraints(VehicleController& v, float& stopAt) {
             stopAt = std::min(stopAt, at + std::max(0.0f, s - 4.0f));
             reason_ = "car " + engine::PathOf(car->gameObject());
             blocked = true;
+            // A car waiting at a light or in a queue is waited for; one that has stood long for
+            // no light is stuck (or waits on the bus itself).
+            if (auto* tc = car->GetComponent<engine::TrafficCar>()) stuckAhead = std::max(stuckAhead, tc->standing);
+            else stuckAhead = 1e9f;
         }
     }
     // Traffic that stands in the way for long (stuck, or waiting on the bus itself): nudge on
     // slowly for a while, as a driver edging round it would.
     if (blocked && v.speed < 1.0f) {
         if (blockedSince_ < 0) blockedSince_ = now;
-        if (now - blockedSince_ > 5.0) {
+        if (now - blockedSince_ > 5.0 && stuckAhead > 12.0f) {
             Say("edging past the traffic ahead");
             ignoreTrafficUntil_ = now + 7.0;
             blockedSince_ = -1.0;

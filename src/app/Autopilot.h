@@ -23,9 +23,11 @@ namespace busway::app {
 
 struct AutopilotMode {
     bool career = false;
-    int level = 0;  // courtesy level index
+    int level = 0;    // courtesy level index
+    int station = 0;  // career start station
 };
-// "career", "courtesy" or "courtesy:LEVEL" (0 to 9). Returns an error text, or nothing.
+// "career", "career:STATION" (0 to 3), "courtesy" or "courtesy:LEVEL" (0 to 9). Returns an error
+// text, or nothing.
 std::optional<std::string> ParseAutopilotMode(const std::string& text, AutopilotMode& out);
 
 // Lane-following points over a road network from a pose to a target point that is driven in
@@ -71,6 +73,7 @@ private:
     double nextPress_ = 0.0;
     double lastEnginePress_ = -10.0, engineOffSince_ = -1.0;
     double adSince_ = -1.0, listSince_ = -1.0;
+    bool stationPicked_ = false;
 
     // The level being driven.
     RouteFollower route_;

@@ -93,6 +93,10 @@ void InstallBindings(ScriptHost& host, const Options&) {
         else if (ev == "foreground") Application::SimulatePause(false);
         else if (ev == "offline") Application::SetInternetReachability(NetworkReachability::NotReachable);
         else if (ev == "online") Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        else if (ev == "back") {
+            Input::SimulateKey(Key::AcBack, true);
+            Input::SimulateKey(Key::AcBack, false);
+        }
         return "";
     };
     host.teleport = [](const std::string& target) -> std::string {

@@ -22,7 +22,9 @@ options:
   --seconds S       stop after S simulated seconds
   --scene NAME      start in scene NAME instead of the splash screen
   --script FILE     run a scenario script (see README)
-  --autopilot MODE  let the bot play: career, courtesy or courtesy:LEVEL
+  --autopilot MODE  let the bot play: career, career:STATION, courtesy or courtesy:LEVEL
+  --quality LEVEL   render quality: low, medium or high (default: picked from the frame time)
+  --show-fps        show the frame-time readout (F3 toggles it)
   --verbose         echo the development log to stderr
   --help            show this text
   --version         print the version
@@ -31,7 +33,7 @@ save tool:
   save path         print the save file's full path
   save show         load the save as the game would (creating or resetting it) and print it
   save check        exit 0 when the save exists and its hash verifies, 1 otherwise
-  save reset        reset the save to its defaults
+  save reset        reset the save to its defaults (exit 1 when it cannot be written)
 )";
 }
 
@@ -60,6 +62,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
+        } else if (a == "--quality") {
+            if (!value(o.quality) || (o.quality != "low" && o.quality != "medium" && o.quality != "high"))
+                return bad("--quality needs low, medium or high");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return bad("--data-dir needs a folder");
         } else if (a == "--seed") {
@@ -78,7 +85,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--script") {
             if (!value(o.script) || o.script.empty()) return bad("--script needs a file");
         } else if (a == "--autopilot") {
-            if (!value(o.autopilot) || o.autopilot.empty()) return bad("--autopilot needs career, courtesy or courtesy:LEVEL");
+            if (!value(o.autopilot) || o.autopilot.empty()) return bad("--autopilot needs career, career:STATION, courtesy or courtesy:LEVEL");
         } else if (a == "save") {
             o.saveTool = true;
             for (++i; i < argc; ++i) o.saveArgs.push_back(argv[i]);

@@ -1,23 +1,39 @@
 #include "app/SaveTool.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/data/FileIO.h"
+#include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: busway save path|show|check|reset\n"
+    "usage: busway save path|show|check|reset|unlock LEVEL\n"
     "  path   print the save file's full path\n"
     "  show   load the save as the game does (which may create or reset it), then print it\n"
     "  check  exit 0 if the file exists and its hash verifies, 1 otherwise; changes nothing\n"
-    "  reset  reset the save to default values (nothing happens without a file); 1 when it fails\n";
+    "  reset  reset the save to default values (nothing happens without a file); 1 when it fails\n"
+    "  unlock LEVEL  open the courtesy levels up to LEVEL (0 to 9), as if the ones before were passed\n";
 
 }  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args) {
     using busway::SaveLoadManager;
+    if (args.size() == 2 && args[0] == "unlock") {
+        const std::string& n = args[1];
+        if (n.empty() || n.size() > 1 || n.find_first_not_of("0123456789") != std::string::npos) {
+            std::cerr << "busway save: unlock needs a courtesy level 0 to 9, got '" << n << "'\n" << kUsage;
+            return 2;
+        }
+        SaveLoadManager::LoadGame();
+        auto& rec = *busway::SaveData::Instance;
+        rec.courtesyLevelUnlocked = std::max(rec.courtesyLevelUnlocked, std::stoi(n) + 1);
+        SaveLoadManager::SaveGame();
+        std::cout << "courtesy levels 0 to " << rec.courtesyLevelUnlocked - 1 << " open: " << SaveLoadManager::SaveFilePath() << '\n';
+        return 0;
+    }
     if (args.size() != 1) {
         std::cerr << (args.empty() ? "busway save: missing subcommand\n" : "busway save: too many arguments\n")
                   << kUsage;

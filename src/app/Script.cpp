@@ -125,12 +125,13 @@ std::optional<ScriptError> ParseScript(const std::string& text, std::vector<Scri
             if (w.size() < 2) return ScriptError{n, "usage: type TEXT"};
             l.args = {Unquoted(From(body, w, 1))};
         } else if (l.command == "app") {
-            if (auto e = need(2, "app focus|blur|background|foreground|offline|online")) return e;
-            static const char* kEvents[] = {"focus", "blur", "background", "foreground", "offline", "online"};
+            if (auto e = need(2, "app focus|blur|background|foreground|offline|online|back")) return e;
+            static const char* kEvents[] = {"focus", "blur", "background", "foreground", "offline", "online", "back"};
             bool ok = false;
             for (auto* ev : kEvents) ok |= w[1].text == ev;
             if (!ok)
-                return ScriptError{n, "app takes focus, blur, background, foreground, offline or online, got '" + w[1].text + "'"};
+                return ScriptError{n, "app takes focus, blur, background, foreground, offline, online or back, got '" +
+                                          w[1].text + "'"};
             l.args = {w[1].text};
         } else if (l.command == "teleport") {
             if (w.size() < 2) return ScriptError{n, "usage: teleport OBJECT"};

@@ -138,10 +138,11 @@ TEST(AutopilotMode, Parses) {
     struct Case {
         const char* text;
         bool ok, career;
-        int level;
-    } cases[] = {{"career", true, true, 0},      {"courtesy", true, false, 0}, {"courtesy:7", true, false, 7},
-                 {"courtesy:10", false, false, 0}, {"courtesy:", false, false, 0}, {"courtesy:-1", false, false, 0},
-                 {"Career", false, false, 0}};
+        int level, station;
+    } cases[] = {{"career", true, true, 0, 0},       {"career:3", true, true, 0, 3},     {"career:4", false, false, 0, 0},
+                 {"career:", false, false, 0, 0},    {"courtesy", true, false, 0, 0},    {"courtesy:7", true, false, 7, 0},
+                 {"courtesy:10", false, false, 0, 0}, {"courtesy:", false, false, 0, 0}, {"courtesy:-1", false, false, 0, 0},
+                 {"Career", false, false, 0, 0}};
     for (const auto& c : cases) {
         AutopilotMode m;
         auto err = ParseAutopilotMode(c.text, m);
@@ -149,6 +150,7 @@ TEST(AutopilotMode, Parses) {
         if (c.ok) {
             EXPECT_EQ(m.career, c.career) << c.text;
             EXPECT_EQ(m.level, c.level) << c.text;
+            EXPECT_EQ(m.station, c.station) << c.text;
         }
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -56,6 +60,8 @@ TEST(CommandLine, OptionsAndScriptErrors) {
         {"--bogus", 2, "unknown option '--bogus'"},
         {"--seed x", 2, "--seed needs a whole number"},
         {"--seconds", 2, "--seconds needs a number"},
+        {"--quality ultra", 2, "--quality needs low, medium or high"},
+        {dd + " --quality low --show-fps --script " + d.Write("q.scn", "quit\n"), 0, ""},
         {"--headless --data-dir " + d.path.string() + " --scene NoSuchScene", 2, "no scene named 'NoSuchScene'"},
         {dd + " --script " + d.Write("bad.scn", "wait 1\n\n# fine\nfly away\n"), 2, "bad.scn:4: unknown command 'fly'"},
         {dd + " --script " + d.Write("badwait.scn", "wait soon\n"), 2, "bad" "wait.scn:1: wait needs a number"},
@@ -187,4 +193,47 @@ TEST(CommandLine, ScriptsThatAreNotFilesAndSecondsOutOfRangeAreErrors) {
                             d.Write("far.scn", "set save.busDatas.99999999999999999999999 1\n"));
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("no member 'busDatas.99999999999999999999999' in the save"), std::string::npos) << r.out;
+}
+
+// One game per data folder: a second copy says so and exits 2, the read-only save tool commands
+// still answer, and once the first copy has gone the folder is free again.
+TEST(CommandLine, SecondCopyOnOneDataFolderIsRefused) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    std::string waits = d.Write("long.scn", "wait 1000000\n");
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        execl(BUSWAY_BINARY, BUSWAY_BINARY, "--headless", "--data-dir", dir.c_str(), "--scene", "Empty", "--script",
+              waits.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until the first copy holds the folder.
+    bool held = false;
+    for (int i = 0; i < 500 && !held; ++i) {
+        int fd = ::open((dir + "/busway.lock").c_str(), O_RDONLY);
+        held = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        if (!held) ::usleep(20000);
+    }
+    ASSERT_TRUE(held) << "the first copy never locked the folder";
+
+    RunResult second = RunBusway("--headless --data-dir " + dir + " --scene Empty --seconds 1");
+    EXPECT_EQ(second.code, 2) << second.out;
+    EXPECT_NE(second.out.find("the game is already running with the data folder " + dir), std::string::npos)
+        << second.out;
+    RunResult path = RunBusway("--data-dir " + dir + " save path");
+    EXPECT_EQ(path.code, 0) << path.out;
+    EXPECT_EQ(path.out, dir + "/SaveFile.json\n");
+    EXPECT_EQ(RunBusway("--data-dir " + dir + " save check").code, 1);  // answers: the menu never saved
+    EXPECT_EQ(RunBusway("--data-dir " + dir + " save reset").code, 2);
+    EXPECT_EQ(RunBusway("--data-dir " + dir + " save show").code, 2);
+
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    RunResult after = RunBusway("--headless --data-dir " + dir + " --scene Empty --seconds 0.5");
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(RunBusway("--data-dir " + dir + " save show").code, 0);
+    EXPECT_EQ(RunBusway("--data-dir " + dir + " save check").code, 0);
 }

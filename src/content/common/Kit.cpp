@@ -93,4 +93,12 @@ Image* MakeImage(const std::string& name, Transform* parent, Vector2 anchor, Vec
     return go->AddComponent<Image>(c);
 }
 
+GameObject* FindDeep(GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    for (Transform* c : root->transform().children())
+        if (GameObject* g = FindDeep(c->gameObject(), name)) return g;
+    return nullptr;
+}
+
 }  // namespace busway::content

@@ -58,6 +58,9 @@ engine::GameObject* Solid(const std::string& name, std::shared_ptr<engine::Mesh>
 engine::GameObject* SolidShared(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                 std::shared_ptr<engine::Material> m, engine::Vector3 localPos,
                                 engine::Transform* parent = nullptr, engine::Vector3 localEuler = engine::Vector3(0.0f));
+// The first object called `name` at or below root (depth first), hidden ones included.
+engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name);
+
 // An empty transform, for grouping and for authored points.
 engine::GameObject* Empty(const std::string& name, engine::Transform* parent = nullptr,
                           engine::Vector3 localPos = engine::Vector3(0.0f), engine::Vector3 localEuler = engine::Vector3(0.0f));

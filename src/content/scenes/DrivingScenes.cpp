@@ -12,6 +12,7 @@
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -19,6 +20,7 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/road/JunctionLights.h"
 #include "game/road/TrafficLightStatus.h"
 
 namespace busway::content {
@@ -55,6 +57,7 @@ void DecorateTraffic(TrafficSystem* ts) {
         SolidShared("Cabin", cabin, glass, {0, 1.35f, -0.2f}, t);
         for (float x : {-0.85f, 0.85f})
             for (float z : {-1.35f, 1.35f}) SolidShared("Wheel", wheel, tyre, {x, 0.34f, z}, t, {0, 0, 90});
+        car->AddComponent<BlobShadow>();
     };
 }
 
@@ -64,6 +67,7 @@ std::vector<GameObject*> Buses(Transform* parent, Vector3 pos, float yaw) {
     GameObject* group = Empty("buses", parent);
     for (int i = 0; i < BusModelCount(); ++i) {
         GameObject* bus = MakeBus(i, &group->transform(), pos, yaw);
+        bus->AddComponent<BlobShadow>();
         bus->SetActive(i == 0);
         if (auto* v = bus->GetComponent<VehicleController>()) v->isPlayer = (i == 0);
         out.push_back(bus);
@@ -83,12 +87,15 @@ GameObject* ChaseCamera(GameObject* bus) {
 
 // Each junction's lights take turns: approaches along one axis share a phase, the phases follow
 // one another, and a light is red while the others have their green and yellow.
-std::vector<LightTimes> JunctionTimes(const BuiltWorld& w) {
-    const float green = 10.0f, yellow = 3.0f;
+struct LightPlan {
+    int junction = 0, phase = 0, phases = 2;
+};
+std::vector<LightPlan> JunctionPlan(const BuiltWorld& w) {
     std::vector<const Socket*> lights;
     for (const Socket& s : w.sockets)
         if (s.kind == "trafficLight") lights.push_back(&s);
-    std::vector<int> junction(lights.size(), -1), phase(lights.size(), 0);
+    std::vector<LightPlan> plan(lights.size());
+    std::vector<int> junction(lights.size(), -1);
     int junctions = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
         if (junction[i] >= 0) continue;
@@ -109,22 +116,17 @@ std::vector<LightTimes> JunctionTimes(const BuiltWorld& w) {
             found = int(ax.size());
             ax.push_back(a);
         }
-        phase[i] = found;
+        plan[i].junction = junction[i];
+        plan[i].phase = found;
     }
-    std::vector<LightTimes> out;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        int turns = std::max<int>(2, int(axes[size_t(junction[i])].size()));
-        LightTimes t{green, yellow, float(turns - 1) * (green + yellow), 0.0f};
-        float total = float(turns) * (green + yellow);
-        t.offset = std::fmod(total - float(phase[i]) * (green + yellow), total);
-        out.push_back(t);
-    }
-    return out;
+    for (size_t i = 0; i < lights.size(); ++i) plan[i].phases = std::max<int>(2, int(axes[size_t(junction[i])].size()));
+    return plan;
 }
 
 // Road props at every socket of a world.
 void PlaceProps(const BuiltWorld& w, Transform* parent) {
-    std::vector<LightTimes> lightTimes = JunctionTimes(w);
+    std::vector<LightPlan> plan = JunctionPlan(w);
+    std::vector<JunctionLights*> junctions;
     size_t lightIndex = 0;
     for (const Socket& s : w.sockets) {
         Placement p = At(s);
@@ -132,17 +134,31 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
         GameObject* made = nullptr;
         if (k == "trafficLight") {
             made = MakeTrafficLight(parent, p);
-            // Traffic stops at the line from yellow on and goes again at green; each red phase
-            // starts the zone's red countdown with the phase's length.
-            AddLightCycle(made, lightTimes[lightIndex++],
-                          [ts = Ref<TrafficSystem>(w.traffic), lines = s.stopLines,
-                           zone = Ref<GameObject>(made->transform().Find("SignalZone")->gameObject())](int lit, float left) {
-                              if (ts)
-                                  for (int id : lines) ts->SetStopLineRed(id, lit != 2);
-                              if (lit != 0 || !zone) return;
-                              if (auto* status = zone->GetComponent<TrafficLightStatus>(); status && status->isActiveAndEnabled())
-                                  status->StartCoroutine(status->wait(int(std::lround(left))));
-                          });
+            // The junction's cycle drives the lamps. Traffic stops at the line from yellow on and
+            // goes again at green; each red phase starts the zone's red countdown with its length.
+            const LightPlan& lp = plan[lightIndex++];
+            while (int(junctions.size()) <= lp.junction) {
+                GameObject* j = Empty("JunctionLights_" + std::to_string(junctions.size()), parent);
+                junctions.push_back(j->AddComponent<JunctionLights>());
+            }
+            JunctionLights* jl = junctions[size_t(lp.junction)];
+            jl->phases = lp.phases;
+            GameObject* zone = made->transform().Find("SignalZone")->gameObject();
+            JunctionLights::Approach a;
+            a.light = made;
+            a.red = FindDeep(made, "Red");
+            a.yellow = FindDeep(made, "Yellow");
+            a.green = FindDeep(made, "Green");
+            a.zone = zone;
+            a.phase = lp.phase;
+            a.onPhase = [ts = Ref<TrafficSystem>(w.traffic), lines = s.stopLines, z = Ref<GameObject>(zone)](int lit, float left) {
+                if (ts)
+                    for (int id : lines) ts->SetStopLineRed(id, lit != 2);
+                if (lit != 0 || !z) return;
+                if (auto* status = z->GetComponent<TrafficLightStatus>(); status && status->isActiveAndEnabled())
+                    status->StartCoroutine(status->wait(int(std::lround(left))));
+            };
+            jl->approaches.push_back(std::move(a));
         }
         else if (k == "speedLimit") {
             int limit = 80;
@@ -182,7 +198,7 @@ void PlaceProps(const BuiltWorld& w, Transform* parent) {
 void Wait(Transform* parent, Vector3 centre, float yaw, int count, int firstVariant) {
     for (int i = 0; i < count; ++i) {
         Vector3 off = Euler(0, yaw, 0) * Vector3(1.2f * float(i % 3) - 1.2f, 0, 1.0f * float(i / 3));
-        MakePassenger(firstVariant + i, parent, centre + off, yaw + 90.0f + float(i * 17 % 40) - 20.0f);
+        MakePassenger(firstVariant + i, parent, centre + off, yaw + 90.0f + float(i * 17 % 40) - 20.0f)->AddComponent<BlobShadow>();
     }
 }
 
@@ -262,7 +278,7 @@ void BuildCareer() {
 
 void BuildCourtesy() {
     Sun();
-    BuiltWorld w = BuildCityWorld();
+    BuiltWorld w = BuildCityWorld(true);
     DecorateTraffic(w.traffic);
     GameObject* handler = Empty("GameHandler");
     GameObject* props = Empty("RoadEvents");
@@ -277,7 +293,7 @@ void BuildCourtesy() {
         for (int i = 0; i < 4 && spots; ++i) {
             Transform* spot = spots->Find("Spot" + std::to_string(i));
             Vector3 p = spot ? spot->position() : stop->transform().position();
-            MakePassenger(n * 4 + i, spots, spots->InverseTransformPoint(p), 90.0f + 15.0f * float(i));
+            MakePassenger(n * 4 + i, spots, spots->InverseTransformPoint(p), 90.0f + 15.0f * float(i))->AddComponent<BlobShadow>();
         }
         ++n;
     }

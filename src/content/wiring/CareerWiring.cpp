@@ -35,10 +35,6 @@ std::vector<engine::Ref<GameObject>> Children(GameObject* parent) {
 
 std::vector<std::string> StationNameList() { return {std::begin(kStationNames), std::end(kStationNames)}; }
 
-void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
-    if (root->name == name) out.push_back(root);
-    for (Transform* c : root->transform().children()) CollectNamed(c->gameObject(), name, out);
-}
 
 void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
     for (int i = 0; i < kCareerStationCount; ++i) {
@@ -89,7 +85,7 @@ const RefTable<ActivaityCompleted>& ActivaityCompletedRefs() {
     return table;
 }
 
-void WireActivities(GameObject* hud) {
+void WireActivities(GameObject* handler, GameObject* hud) {
     if (GameObject* panel = FindDeep(hud, "ActivityPanel")) {
         auto* a = panel->AddComponent<ActivaityCompleted>();
         WireRefs("ActivaityCompleted", *a, panel, ActivaityCompletedRefs());
@@ -104,17 +100,15 @@ void WireActivities(GameObject* hud) {
                 if (shown) shown->SetActive(false);
             });
     }
-    std::vector<GameObject*> zones;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        CollectNamed(root, "CarrerModeActivity", zones);
-    for (GameObject* z : zones) {
+    for (GameObject* z : AllNamed("CarrerModeActivity")) {
         auto* act = z->AddComponent<CarrerModeActivity>();
         if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
             act->BusStation = station->gameObject();
     }
-    GameHandler::TellActivityStop = [](GameObject& stop) {
-        if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
-    };
+    if (auto* gh = handler->GetComponent<GameHandler>())
+        gh->TellActivityStop.Connect(gh, [](GameObject& stop) {
+            if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
+        });
 }
 
 // A route's own refuelling activity: the first pump lane beside the route, on its side of the
@@ -124,10 +118,7 @@ void AddRouteRefuelling(GameObject* instruction, int from, int to) {
     std::vector<engine::Vector3> path = CareerRoutePath(from, to);
     GameObject* best = nullptr;
     size_t bestAt = path.size();
-    std::vector<GameObject*> lanes;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-        CollectNamed(root, "ActiveFuelStation", lanes);
-    for (GameObject* lane : lanes) {
+    for (GameObject* lane : AllNamed("ActiveFuelStation")) {
         engine::Vector3 p = lane->transform().position();
         for (size_t i = 1; i < path.size() && i < bestAt; ++i) {
             engine::Vector3 a = path[i - 1], d = path[i] - a;
@@ -179,7 +170,7 @@ void WireCareer(const LevelParts& parts) {
     setUp->stationNames = StationNameList();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
     WireJobCards(*setUp, parts.canvas);
-    WireActivities(parts.canvas);
+    WireActivities(parts.handler, parts.canvas);
 }
 
 // The career map's trip card.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "content/hud/CoverBelow.h"
 #include "content/wiring/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -21,10 +22,6 @@ using engine::Transform;
 
 namespace {
 
-void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
-    if (root->name == name) out.push_back(root);
-    for (Transform* ch : root->transform().children()) CollectNamed(ch->gameObject(), name, out);
-}
 
 // The level controller's HUD members, each filled from the object of its own name.
 const RefTable<GameHandler>& HudRefs() {
@@ -135,10 +132,20 @@ void WireLevel(const LevelParts& parts) {
                     };
                 }
 
+    // The pause and end panels cover the HUD. A pause keeps the fuel-end countdown (hiding it
+    // would start it again); the end panels take it away for good.
+    auto cover = [hud](engine::Ref<engine::GameObject>& panel, std::initializer_list<const char*> names) {
+        if (!panel) return;
+        auto* c = panel->AddComponent<CoverBelow>();
+        for (const char* n : names)
+            if (GameObject* o = FindDeep(hud, n)) c->below.emplace_back(o);
+    };
+    cover(gh->PausePanel, {"HUD", "GameplayPanel"});
+    for (auto* end : {&gh->LevelPassPanel, &gh->LevelFailedPanel})
+        cover(*end, {"HUD", "GameplayPanel", "FuelEndPanel", "FuelStationPanel", "ActivityPanel", "PassengerListPanel"});
+
     // Every station terminal's arrival zone is a final stop; the route set-up shows the one it needs.
-    std::vector<GameObject*> zones;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) CollectNamed(root, "Active", zones);
-    for (GameObject* z : zones) {
+    for (GameObject* z : AllNamed("Active")) {
         auto* a = z->GetComponent<Active>();
         if (!a) a = z->AddComponent<Active>();
         a->disableObj = true;

@@ -105,9 +105,14 @@ void WireTalk(GameObject* handler, GameObject* hud) {
 }  // namespace
 
 void WirePassengers(const LevelParts& parts) {
-    GameHandler::SendPassenger = &PassengerAI::SendAlong;
-    myController::onAllSeated = &PassengerRandom::OnAllSeated;
-    myController::onAccident = &PassengerRandom::OnAccident;
+    if (auto* gh = parts.handler ? parts.handler->GetComponent<GameHandler>() : nullptr)
+        gh->SendPassenger.Connect(gh, &PassengerAI::SendAlong);
+    // The request cycle on the level controller's object answers each bus.
+    for (GameObject* bus : parts.buses)
+        if (auto* ctl = bus && parts.handler ? bus->GetComponent<myController>() : nullptr) {
+            ctl->onAllSeated.Connect(parts.handler, &PassengerRandom::OnAllSeated);
+            ctl->onAccident.Connect(parts.handler, &PassengerRandom::OnAccident);
+        }
 
     for (GameObject* g : SceneObjects([](GameObject* o) { return o->name == "Passenger"; })) {
         auto* ai = g->AddComponent<PassengerAI>();

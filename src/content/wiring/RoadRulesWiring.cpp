@@ -25,16 +25,6 @@ namespace {
 // Every checkpost fines this much, so the fixed fine message stays true.
 constexpr int kCheckpostFine = 200;
 
-void Collect(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
-    if (root->name == name) out.push_back(root);
-    for (Transform* ch : root->transform().children()) Collect(ch->gameObject(), name, out);
-}
-
-std::vector<GameObject*> AllNamed(const std::string& name) {
-    std::vector<GameObject*> out;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) Collect(root, name, out);
-    return out;
-}
 
 GameObject* Parent(GameObject* g) {
     Transform* p = g->transform().parent();

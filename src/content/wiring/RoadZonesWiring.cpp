@@ -30,17 +30,6 @@ using namespace engine;
 
 namespace {
 
-void Collect(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
-    if (root->name == name) out.push_back(root);
-    for (Transform* ch : root->transform().children()) Collect(ch->gameObject(), name, out);
-}
-
-std::vector<GameObject*> AllNamed(const std::string& name) {
-    std::vector<GameObject*> out;
-    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) Collect(root, name, out);
-    return out;
-}
-
 // Props as placed: named after the prop, or that name and "_" and their world socket.
 void CollectProps(GameObject* root, const std::string& stem, std::vector<GameObject*>& out) {
     const std::string& n = root->name;

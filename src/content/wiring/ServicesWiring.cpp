@@ -4,11 +4,15 @@
 #include "content/wiring/Wiring.h"
 #include "engine/sdk/DailyRewards.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
 #include "game/services/IntegrationDailyRewards.h"
 #include "game/services/VantorSetup.h"
 #include "game/state/SaveLoadManager.h"
+#include "game/state/SaveWarning.h"
 
 namespace busway::content {
 
@@ -79,9 +83,31 @@ void BindDailyReward(GameObject* root) {
         if (GameObject* p = panelRef.get()) p->SetActive(false);
     });
 }
+// The save's one warning to the player, over everything but the scene fade; it stays for the run.
+void MakeSaveWarning() {
+    if (SaveWarning::Instance) return;
+    GameObject* root = GameObject::Create("SaveWarning");
+    root->AddComponent<Canvas>()->sortingOrder = 31500;
+    GameObject* panel = GameObject::Create("SaveWarningPanel", &root->transform());
+    panel->AddComponent<RectTransform>()->Anchor({0.5f, 0.15f}, {1200, 130});
+    auto* bg = panel->AddComponent<Image>();
+    bg->color = Color(0.6f, 0.1f, 0.08f, 0.93f);
+    bg->raycastTarget = false;  // a notice, not a control: taps go through
+    GameObject* label = GameObject::Create("SaveWarningText", &panel->transform());
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 56;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color::white();
+    panel->SetActive(false);
+    auto* warning = root->AddComponent<SaveWarning>();
+    warning->Panel = panel;
+    warning->Message = text;
+}
 }  // namespace
 
 void WireServices() {
+    MakeSaveWarning();
     // Every scene brings a copy; the first one made stays for the whole run. It copies the saved
     // ad-free flag as it wakes, so the save is read before the first one is made.
     if (!AdsManager::Instance) SaveLoadManager::LoadGame();

@@ -6,12 +6,16 @@
 namespace busway::content {
 using namespace engine;
 
-GameObject* FindDeep(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (Transform* c : root->transform().children())
-        if (GameObject* g = FindDeep(c->gameObject(), name)) return g;
-    return nullptr;
+void CollectNamed(GameObject* root, const std::string& name, std::vector<GameObject*>& out) {
+    if (!root) return;
+    if (root->name == name) out.push_back(root);
+    for (Transform* c : root->transform().children()) CollectNamed(c->gameObject(), name, out);
+}
+
+std::vector<GameObject*> AllNamed(const std::string& name) {
+    std::vector<GameObject*> out;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) CollectNamed(root, name, out);
+    return out;
 }
 
 void LogWiringMiss(const std::string& component, const std::string& member, const std::string& what) {

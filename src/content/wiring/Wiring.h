@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/common/Kit.h"
 #include "engine/core/Engine.h"
 
 namespace busway::content {
@@ -19,8 +20,10 @@ struct LevelParts {
     bool courtesy = false;
 };
 
-// The first object called `name` at or below root (depth first), hidden ones included.
-engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name);
+// Every object called `name` at or below root, depth first, hidden ones included.
+void CollectNamed(engine::GameObject* root, const std::string& name, std::vector<engine::GameObject*>& out);
+// The same over the whole active scene, in hierarchy order.
+std::vector<engine::GameObject*> AllNamed(const std::string& name);
 // A component of the object called `name` at or below root.
 template <class T> T* Part(engine::GameObject* root, const std::string& name) {
     engine::GameObject* g = FindDeep(root, name);

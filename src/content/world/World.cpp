@@ -391,21 +391,24 @@ public:
     }
 };
 
-GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root) {
+GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root, bool navigation) {
     auto mat = Material::Create(Color::white());
     mat->name = "WorldProps";
     auto roadMat = Material::Create(Color::white());
     roadMat->name = "WorldRoads";
     auto* statics = Empty("Statics", &root->transform());
     w.roads.castShadows = false;  // flat: nothing to cast
-    // Merged cells are big: casting would draw whole cells again into the shadow map.
-    w.props.castShadows = false;
+    // Buildings, trees and street furniture cast; only the cells near the bus reach the shadow map.
+    w.props.castShadows = true;
     w.roads.Flush(&statics->transform(), "Road", roadMat, true);
     w.props.Flush(&statics->transform(), "Props", mat, false);
     out.traffic->SetLanes(w.lanes);
-    NavMeshBuildSettings ns;
-    ns.cellSize = 0.6f;
-    NavMesh::Build(w.nav.vertices, w.nav.indices, ns);
+    // Half a scene's build work: only for a scene whose mini-map asks it for routes.
+    if (navigation) {
+        NavMeshBuildSettings ns;
+        ns.cellSize = 0.6f;
+        NavMesh::Build(w.nav.vertices, w.nav.indices, ns);
+    }
     root->AddComponent<WorldLook>();
     out.root = root;
     return root;
@@ -718,12 +721,12 @@ BuiltWorld BuildCareerWorld() {
         }
     }
     Ground(w, &root->transform(), 2400.0f, 96, [&](Vector3 p) { return CareerGround(p, w.net); });
-    Finish(w, out, root);
+    Finish(w, out, root, false);
     out.sockets = std::move(w.sockets);
     return out;
 }
 
-BuiltWorld BuildCityWorld() {
+BuiltWorld BuildCityWorld(bool navigation) {
     BuiltWorld out;
     Build w;
     w.net = CityNetwork();
@@ -857,7 +860,7 @@ BuiltWorld BuildCityWorld() {
     Ground(w, &root->transform(), 700.0f, 40, [](Vector3 p) {
         return Shade(Color::Lerp(palette::grass, palette::grassDark, Noise(p)), 0.8f);
     });
-    Finish(w, out, root);
+    Finish(w, out, root, navigation);
     // The city is small and seen from above on the mini-map: fog only far out.
     auto* look = root->GetComponent<WorldLook>();
     look->fogStart = 250.0f;

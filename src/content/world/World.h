@@ -1,6 +1,7 @@
 #pragma once
-// The driving worlds: a road network turned into meshes, colliders, a navigation mesh and traffic
-// lanes, plus named sockets where stations, stops, zones and road props are placed.
+// The driving worlds: a road network turned into meshes, colliders, traffic lanes and, where a
+// mini-map routes on it, a navigation mesh, plus named sockets where stations, stops, zones and
+// road props are placed.
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ inline constexpr auto kStationDisplayNames = CareerStationField<&CareerStation::
 BuiltWorld BuildCareerWorld();
 // "CourtesyModeNew": a 6 x 6 junction grid, 100 units apart, centred on the origin.
 // "BusStop_<n>" (20), "CourtesyStart", "FinalStation", "MinimapCenter", "TrafficLight_<n>",
-// "reset_<n>" round the edge.
-BuiltWorld BuildCityWorld();
+// "reset_<n>" round the edge. With navigation, the streets, crossings and sidewalks become the
+// scene's navigation mesh (the courtesy mini-map's routes).
+BuiltWorld BuildCityWorld(bool navigation = false);
 
 // Points along the road from station `from`'s start to station `to`'s arrival, about every 20
 // units, on the driving lane. Empty when from == to or out of range.

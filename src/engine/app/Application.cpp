@@ -1,7 +1,12 @@
 #include "engine/app/Application.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <cctype>
 #include <cstdlib>
@@ -60,6 +65,41 @@ const std::string& Application::resourcePath() {
         return found;
     }();
     return path;
+}
+
+namespace {
+int g_lockFd = -1;
+}
+
+Application::FolderLock Application::LockDataFolder(std::string& error) {
+    UnlockDataFolder();
+    const std::string path = persistentDataPath() + "/busway.lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // A read-only folder that already has the file still takes a lock on it.
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot open " + path + (fd < 0 ? std::string(": ") + std::strerror(errno) : ": not a regular file");
+        if (fd >= 0) ::close(fd);
+        return FolderLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            error = "the game is already running with the data folder " + persistentDataPath();
+            return FolderLock::Busy;
+        }
+        error = "cannot lock " + path + ": " + std::strerror(err);
+        return FolderLock::Unavailable;
+    }
+    g_lockFd = fd;
+    return FolderLock::Held;
+}
+
+void Application::UnlockDataFolder() {
+    if (g_lockFd >= 0) ::close(g_lockFd);
+    g_lockFd = -1;
 }
 
 const std::string& Application::persistentDataPath() {

@@ -14,6 +14,14 @@ public:
     // $XDG_DATA_HOME/busway, else ~/.local/share/busway.
     static std::string DefaultDataPath();
 
+    // One copy of the game per data folder: an advisory lock on <data folder>/busway.lock, held
+    // until UnlockDataFolder or the end of the process. Busy: another process holds it (`error`
+    // names the folder). Unavailable: no lock file can be opened (a read-only folder); nothing
+    // can be saved there either, so the caller goes on.
+    enum class FolderLock { Held, Busy, Unavailable };
+    static FolderLock LockDataFolder(std::string& error);
+    static void UnlockDataFolder();
+
     // The game's read-only files, found from the program's own place so that an installed copy
     // (<prefix>/games/busway reads <prefix>/share/busway) and a build tree (share/busway beside
     // the program) both work. Empty when there is none.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/data/FileIO.h"
+
 namespace engine {
 
 float AudioClip::length() const {
@@ -36,6 +38,7 @@ void AudioClip::Unpack() {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr size_t kMaxWavBytes = 64u << 20;  // minutes of audio; a spoken line is a few hundred KB
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
@@ -155,12 +158,13 @@ bool DecodeWav(const std::vector<unsigned char>& b, AudioClip& out, std::string&
 bool LoadWav(const std::string& path, AudioClip& out, std::string& error) { return LoadWav(path, out, error, 0); }
 
 bool LoadWav(const std::string& path, AudioClip& out, std::string& error, int resampleTo) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // Cached voices live in the data folder: a FIFO or a device there must not hang or flood us.
+    std::string text;
+    if (!ReadFile(path, text, error, kMaxWavBytes)) {
+        error = "cannot read " + path + ": " + error;
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(text.begin(), text.end());
     AudioClip clip;
     if (!DecodeWav(bytes, clip, error)) {
         error = path + ": " + error;

@@ -21,8 +21,12 @@ constexpr H kFixed = Component::Internal::kFixed, kUpdate = Component::Internal:
 }  // namespace
 
 Engine& Engine::Get() {
-    static Engine e;
-    return e;
+    // Never destroyed: at exit the scenes' components would otherwise be torn down after the
+    // services they stand on (physics, audio, the render device) and after the engine's own
+    // lists, in whatever order the statics go. A program that wants a teardown calls ResetAll
+    // while everything is still there; at exit the process's memory goes back as a whole.
+    static Engine* e = new Engine;
+    return *e;
 }
 
 Engine::Engine() : active_(std::make_unique<Scene>("Empty")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}

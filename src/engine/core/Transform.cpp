@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,9 +15,30 @@ Matrix4 Transform::localMatrix() const {
     return m;
 }
 
+namespace {
+std::uint64_t g_lastStamp = 0;
+
+template <class T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t above = parent_ ? parent_->chainStamp() : 0;
+    // Bitwise: a value that compares equal but is not (0 and -0) could still change a result.
+    if (stamp_ == 0 || above != seen_.parentStamp || parent_ != seen_.parent || !Same(localPosition, seen_.position) ||
+        !Same(localRotation, seen_.rotation) || !Same(localScale, seen_.scale)) {
+        seen_ = {localPosition, localRotation, localScale, parent_, above};
+        stamp_ = ++g_lastStamp;
+    }
+    return stamp_;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
+    std::uint64_t stamp = chainStamp();
+    if (matrixStamp_ == stamp) return world_;
     Matrix4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    world_ = m;
+    matrixStamp_ = stamp;
     return m;
 }
 
@@ -32,8 +54,13 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
+    if (!parent_) return localRotation;
+    std::uint64_t stamp = chainStamp();
+    if (rotationStamp_ == stamp) return worldRotation_;
     Quaternion q = localRotation;
     for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation * q;
+    worldRotation_ = q;
+    rotationStamp_ = stamp;
     return q;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,12 +64,31 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Changes whenever this transform's local values or parent, or any transform above it, have
+    // changed since it was last asked; equal stamps mean equal world values.
+    std::uint64_t chainStamp() const;
+
 private:
     friend class GameObject;
     friend class Engine;
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The locals are written directly, so a change is found by comparing them with what the
+    // world values were last worked out from. Cached values are the ones the chain would give.
+    struct Seen {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+    };
+    mutable Seen seen_;
+    mutable std::uint64_t stamp_ = 0;  // 0: not seen yet
+    mutable std::uint64_t matrixStamp_ = 0, rotationStamp_ = 0;
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ struct Collider::Internal {
     Vector3 placedPos{0.0f};
     Quaternion placedRot{1, 0, 0, 0};
     Vector3 placedScale{1.0f};
+    std::uint64_t placedStamp = 0;  // the transform's chain stamp when last looked at; 0 none
 };
 
 struct Rigidbody::Internal {

@@ -48,6 +48,9 @@ Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
 PhysicsSystem::Impl::Impl() {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    // Bounds are worked out again only for active objects: fixed colliders are put to rest
+    // when added, and the step updates theirs itself when one is moved.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -184,6 +187,7 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
     }
     in.mode = c->isTrigger() ? Collider::Internal::Mode::Ghost : Collider::Internal::Mode::Static;
     in.body = nullptr;
+    in.placedStamp = 0;
     BuildShape(c, t->lossyScale());
     in.placedPos = t->position();
     in.placedRot = t->rotation();
@@ -206,6 +210,8 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
         // A fixed zone only ever reports moving things: never pair it with the static world or other
         // fixed zones, or every step tests it against the road meshes it lies on. A trigger that
         // rides on a body still meets the zones.
+        // Zones stay active: put to rest they changed the order in which Bullet finds its pairs,
+        // and with it the last digits of the simulation.
         if (c->attachedRigidbody())
             world.addCollisionObject(in.object.get(), btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::AllFilter);
         else
@@ -213,6 +219,7 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::SensorTrigger);
         ghosts.push_back(c);
     } else {
+        in.object->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own static bodies
         world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
@@ -374,6 +381,10 @@ void PhysicsSystem::Impl::PushTransforms() {
         auto& in = *c->internal_;
         if (!in.object) continue;
         Transform* t = c->transform();
+        // Most colliders are fixed: nothing on their chain changed, so neither did their pose.
+        std::uint64_t stamp = t->chainStamp();
+        if (stamp == in.placedStamp) continue;
+        in.placedStamp = stamp;
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (SamePose(p, in.placedPos, q, in.placedRot)) continue;
@@ -431,6 +442,7 @@ void PhysicsSystem::Impl::Triggers() {
 
     for (Collider* t : ghosts) {
         auto* ghost = static_cast<btGhostObject*>(t->internal_->object.get());
+        if (ghost->getNumOverlappingObjects() == 0) continue;  // most zones, most steps
         Rigidbody* trb = t->attachedRigidbody();
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
             btCollisionObject* o = ghost->getOverlappingObject(i);

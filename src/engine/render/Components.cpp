@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +26,7 @@ BUSWAY_REGISTERED(MeshRenderer)
 BUSWAY_REGISTERED(Light)
 BUSWAY_REGISTERED(LineRenderer)
 BUSWAY_REGISTERED(LensFlare)
+BUSWAY_REGISTERED(BlobShadow)
 #undef BUSWAY_REGISTERED
 
 void ParticleSystem::OnEnable() {

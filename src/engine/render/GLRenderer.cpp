@@ -2,6 +2,7 @@
 
 #include "engine/render/GL.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -146,6 +147,45 @@ const char* kDepthFS = R"(
 void main() {}
 )";
 
+const char* kPostVS = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing after the picture is drawn: along each edge found by luma contrast, blend
+// across it (the well-known fast approximate scheme). Also scales a smaller picture up.
+const char* kPostFS = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform int uSmooth;
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uTex, vUV).rgb;
+    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
+    float lNW = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
+    float lNE = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
+    float lSW = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
+    float lSE = Luma(texture(uTex, vUV + vec2(1.0, 1.0) * uTexel).rgb);
+    float lM = Luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUV - dir / 6.0).rgb + texture(uTex, vUV + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUV - dir * 0.5).rgb + texture(uTex, vUV + dir * 0.5).rgb);
+    float lB = Luma(b);
+    fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+}
+)";
+
 const char* kSkyVS = R"(
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -281,7 +321,13 @@ void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 }  // namespace
 
 struct GLRenderer::Impl {
-    Program lit, sky, sprite, ui, depth;
+    Program lit, sky, sprite, ui, depth, post;
+    // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
+    GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0, maxSamples = 0;
+    Smoothing sceneMode = Smoothing::None, builtMode = Smoothing::None;
+    bool offscreen = false;
+    GLuint screenFbo = 0;  // where screen passes draw this frame
     // The sun's shadow map; a 1x1 one stands in when shadows are off (a shadow sampler must
     // always see a depth texture, which WebGL checks).
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -417,6 +463,50 @@ struct GLRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    void BuildScene(int w, int h, Smoothing mode) {
+        if (sceneFbo && w == sceneW && h == sceneH && mode == builtMode) return;
+        if (sceneColorRb) glDeleteRenderbuffers(1, &sceneColorRb);
+        if (sceneColorTex) glDeleteTextures(1, &sceneColorTex);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneColorRb = sceneColorTex = sceneDepth = 0;
+        if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+        sceneW = w;
+        sceneH = h;
+        builtMode = mode;
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        if (mode == Smoothing::Multisample) {
+            int samples = std::min(4, maxSamples);
+            glGenRenderbuffers(1, &sceneColorRb);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        } else {
+            glGenTextures(1, &sceneColorTex);
+            glBindTexture(GL_TEXTURE_2D, sceneColorTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColorTex, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogWarning("renderer: offscreen picture incomplete; drawing straight to the screen");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &sceneFbo);
+            sceneFbo = 0;
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     void BindTexture(const Texture* t) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(t)->tex);
@@ -432,6 +522,11 @@ GLRenderer::~GLRenderer() {
         glDeleteProgram(impl_->sprite.id);
         glDeleteProgram(impl_->ui.id);
         glDeleteProgram(impl_->depth.id);
+        glDeleteProgram(impl_->post.id);
+        if (impl_->sceneFbo) glDeleteFramebuffers(1, &impl_->sceneFbo);
+        if (impl_->sceneColorRb) glDeleteRenderbuffers(1, &impl_->sceneColorRb);
+        if (impl_->sceneColorTex) glDeleteTextures(1, &impl_->sceneColorTex);
+        if (impl_->sceneDepth) glDeleteRenderbuffers(1, &impl_->sceneDepth);
         if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
         if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
     }
@@ -448,7 +543,7 @@ bool GLRenderer::Init(std::string& err) {
     const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
     if (!I.lit.Build(prefix, kLitVS, kLitFS, err) || !I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
         !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
-        !I.depth.Build(prefix, kDepthVS, kDepthFS, err))
+        !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err))
         return false;
     g_contextAlive = true;
     auto& L = I.lit;
@@ -471,6 +566,7 @@ bool GLRenderer::Init(std::string& err) {
     I.lShadowArea = L.U("uShadowArea");
     I.dViewProj = I.depth.U("uViewProj");
     I.SizeShadowMap(1);
+    glGetIntegerv(GL_MAX_SAMPLES, &I.maxSamples);
     glGenVertexArrays(1, &I.emptyVao);
     glGenBuffers(1, &I.instanceVbo);
 
@@ -504,18 +600,64 @@ bool GLRenderer::Init(std::string& err) {
     return true;
 }
 
-void GLRenderer::BeginFrame(int w, int h) {
-    impl_->dw = std::max(1, w);
-    impl_->dh = std::max(1, h);
-    impl_->shadowOn = false;
+bool GLRenderer::multisampleAvailable() const { return impl_->maxSamples >= 2; }
+
+void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
+    Impl& I = *impl_;
+    I.dw = std::max(1, w);
+    I.dh = std::max(1, h);
+    I.shadowOn = false;
     drawCalls = 0;
     triangles = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, impl_->dw, impl_->dh);
+    sw = std::clamp(sw, 1, I.dw);
+    sh = std::clamp(sh, 1, I.dh);
+    // A multisampled picture resolves only at its own size.
+    if (smoothing == Smoothing::Multisample && (I.maxSamples < 2 || sw != I.dw || sh != I.dh)) smoothing = Smoothing::PostPass;
+    I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh;
+    I.sceneMode = smoothing;
+    if (I.offscreen) I.BuildScene(sw, sh, smoothing);
+    if (!I.sceneFbo) I.offscreen = false;
+    I.screenFbo = I.offscreen ? I.sceneFbo : 0;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, I.dw, I.dh);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (I.offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, I.sceneFbo);
+        glViewport(0, 0, I.sceneW, I.sceneH);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GLRenderer::FinishScene() {
+    Impl& I = *impl_;
+    if (!I.offscreen) return;
+    glDisable(GL_SCISSOR_TEST);
+    if (I.sceneMode == Smoothing::Multisample) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, I.sceneW, I.sceneH, 0, 0, I.dw, I.dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, I.dw, I.dh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(I.post.id);
+    glUniform1i(I.post.U("uTex"), 0);
+    glUniform2f(I.post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
+    glUniform1i(I.post.U("uSmooth"), I.sceneMode == Smoothing::PostPass ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, I.sceneColorTex);
+    glBindVertexArray(I.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    glBindVertexArray(0);
 }
 
 void GLRenderer::DrawShadows(const ShadowPass& sp) {
@@ -569,7 +711,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         GpuTexture* t = I.TextureOf(p.target);
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.screenFbo);
     }
     glViewport(p.vx, p.vy, p.vw, p.vh);
     glScissor(p.vx, p.vy, p.vw, p.vh);

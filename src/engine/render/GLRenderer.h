@@ -87,7 +87,12 @@ public:
     GLRenderer();
     ~GLRenderer();
     bool Init(std::string& error);
-    void BeginFrame(int drawableW, int drawableH);
+    enum class Smoothing { None, PostPass, Multisample };
+    // The screen's cameras draw into a picture of sceneW x sceneH (the render scale), smoothed
+    // as asked; FinishScene puts it on the screen, before the UI draws crisp over it.
+    void BeginFrame(int drawableW, int drawableH, int sceneW, int sceneH, Smoothing smoothing);
+    void FinishScene();
+    bool multisampleAvailable() const;
     void DrawShadows(const ShadowPass& pass);
     void DrawCamera(const CameraPass& pass, const FrameLighting& light);
     void DrawUI(const UIDrawList& list, Vector2 windowSize);

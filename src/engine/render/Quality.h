@@ -10,7 +10,7 @@ struct RenderQuality {
     enum class Level { Low = 0, Medium = 1, High = 2 };
     static inline Level level = Level::High;
     // Picked from the measured frame time (and dropped when frames are slow) unless fixed.
-    static inline bool automatic = true;
+    static inline bool automatic = false;
     // Share of the window's pixels the world is drawn at; drops before the quality level does.
     static inline float renderScale = 1.0f;
 
@@ -22,6 +22,11 @@ struct RenderQuality {
     static int shadowTaps() { return level == Level::High ? 4 : 1; }
     // Far clip of world cameras is cut to this share of what they ask for.
     static float drawDistanceScale() { return level == Level::Low ? 0.6f : 1.0f; }
+
+    // Fed each frame's real length while automatic: a slow stretch first lowers the render
+    // scale, then the level. Stalls (loading) and the frames just after a scene change are left out.
+    static void Observe(float frameSeconds);
+    static void SceneChanged();
 
     static const char* Name(Level l) { return l == Level::Low ? "low" : l == Level::Medium ? "medium" : "high"; }
     static bool Parse(const std::string& s, Level& out) {

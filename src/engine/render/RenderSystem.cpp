@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -148,6 +149,44 @@ void AddParticles(CameraPass& pass, ParticleSystem* ps) {
     pass.spriteBatches.push_back({ps->texture.get(), first, int(pass.sprites.size()) - first, ps->additive});
 }
 
+void AddBlobs(CameraPass& pass) {
+    int first = int(pass.sprites.size());
+    for (BlobShadow* b : Registry<BlobShadow>::items()) {
+        Transform* t = b->transform();
+        if (!b->fitted) {
+            // Once: the meshes' box in the object's own frame gives the ground and the patch's size.
+            Matrix4 toLocal = glm::inverse(t->localToWorldMatrix());
+            Vector3 lo(1e30f), hi(-1e30f);
+            for (MeshRenderer* r : b->GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->mesh) continue;
+                Matrix4 m = toLocal * r->gameObject()->transform().localToWorldMatrix();
+                const Bounds& mb = r->mesh->bounds();
+                for (int k = 0; k < 8; ++k) {
+                    Vector3 p((k & 1) ? mb.max.x : mb.min.x, (k & 2) ? mb.max.y : mb.min.y, (k & 4) ? mb.max.z : mb.min.z);
+                    Vector3 q = Vector3(m * Vector4(p, 1.0f));
+                    lo = glm::min(lo, q);
+                    hi = glm::max(hi, q);
+                }
+            }
+            if (lo.x <= hi.x) {
+                b->centre = Vector3((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
+                if (b->size.x <= 0 || b->size.y <= 0) b->size = Vector2(hi.x - lo.x, hi.z - lo.z) * 1.35f;
+            }
+            b->fitted = true;
+        }
+        Vector3 fwd = t->forward();
+        fwd.y = 0;
+        fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vector3(0, 0, 1);
+        Vector3 right(fwd.z, 0, -fwd.x);
+        Vector3 c = Vector3(t->localToWorldMatrix() * Vector4(b->centre, 1.0f)) + Vector3(0, 0.04f, 0);
+        Vector3 r = right * (b->size.x * 0.5f), f = fwd * (b->size.y * 0.5f);
+        Color col{0, 0, 0, b->opacity};
+        SpriteVertex a{c - r - f, {0, 0}, col}, bb{c - r + f, {0, 1}, col}, d{c + r + f, {1, 1}, col}, e{c + r - f, {1, 0}, col};
+        pass.sprites.insert(pass.sprites.end(), {a, bb, d, a, d, e});
+    }
+    if (int(pass.sprites.size()) > first) pass.spriteBatches.push_back({nullptr, first, int(pass.sprites.size()) - first, false});
+}
+
 }  // namespace
 
 RenderSystem& RenderSystem::Get() {
@@ -173,9 +212,13 @@ void RenderSystem::AttachContext(bool available) {
     gl_ = std::move(r);
 }
 
-void RenderSystem::SceneChanged(Scene&) { RenderSettings::Reset(); }
+void RenderSystem::SceneChanged(Scene&) {
+    RenderSettings::Reset();
+    RenderQuality::SceneChanged();
+}
 
 void RenderSystem::Render() {
+    if (gl_) RenderQuality::Observe(Time::unscaledDeltaTime);
     if (gl_) Prepare(true);
     else if (prepareWhenHeadless) Prepare(false);
 }
@@ -226,7 +269,15 @@ void RenderSystem::Prepare(bool draw) {
     Vector2 window = Input::screenSize();
     Vector2 drawable = Platform::drawableSize();
     if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
-    if (draw) gl_->BeginFrame(int(drawable.x), int(drawable.y));
+    // The world may be drawn smaller than the screen and scaled up; the UI always at full size.
+    float scale = std::clamp(RenderQuality::renderScale, 0.5f, 1.0f);
+    Vector2 scene(std::max(1.0f, std::round(drawable.x * scale)), std::max(1.0f, std::round(drawable.y * scale)));
+    if (draw) {
+        auto smoothing = !RenderQuality::smoothEdges()                        ? GLRenderer::Smoothing::None
+                         : RenderQuality::level == RenderQuality::Level::High ? GLRenderer::Smoothing::Multisample
+                                                                              : GLRenderer::Smoothing::PostPass;
+        gl_->BeginFrame(int(drawable.x), int(drawable.y), int(scene.x), int(scene.y), smoothing);
+    }
 
     Light* sun = nullptr;
     FrameLighting light = Lighting(&sun);
@@ -326,7 +377,7 @@ void RenderSystem::Prepare(bool draw) {
     for (Camera* cam : cams) {
         ++stats_.cameras;
         pass.Clear();
-        Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : drawable;
+        Vector2 full = cam->targetTexture ? Vector2(float(cam->targetTexture->width), float(cam->targetTexture->height)) : scene;
         pass.vx = int(std::lround(cam->rect.x * full.x));
         pass.vy = int(std::lround(cam->rect.y * full.y));
         pass.vw = std::max(1, int(std::lround(cam->rect.width * full.x)));
@@ -403,6 +454,7 @@ void RenderSystem::Prepare(bool draw) {
         }
         pass.matrices.swap(ordered);
 
+        if (pass.receiveShadows && RenderQuality::blobShadows()) AddBlobs(pass);
         for (LineRenderer* lr : Registry<LineRenderer>::items())
             if (cam->cullingMask & (1 << lr->gameObject()->layer)) AddLine(pass, lr);
         for (ParticleSystem* ps : Registry<ParticleSystem>::items())
@@ -428,6 +480,7 @@ void RenderSystem::Prepare(bool draw) {
     UISystem::Get().BuildDrawList(ui);
     stats_.uiVertices = int(ui.vertices.size());
     if (draw) {
+        gl_->FinishScene();
         gl_->DrawUI(ui, window);
         stats_.drawCalls = gl_->drawCalls;
         stats_.triangles = gl_->triangles;

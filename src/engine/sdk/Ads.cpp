@@ -186,9 +186,8 @@ void AdOverlay::Update() {
 
 AdNetworkSettings& AdNetwork::settings() { return N().settings; }
 
-namespace {
 // <data-dir>/adnetwork.json, when present, sets the network's figures; the environment wins.
-void ReadSettingsFile() {
+void AdNetwork::ReadSettingsFile() {
     std::string path = (std::filesystem::path(Application::persistentDataPath()) / "adnetwork.json").string();
     AdNetworkSettings read = N().settings;
     // Every member is checked into a copy first; one bad member keeps the whole file out.
@@ -223,7 +222,6 @@ void ReadSettingsFile() {
     N().settingsRead = false;  // let the environment override again
     N();
 }
-}  // namespace
 
 void AdNetwork::Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
     ReadSettingsFile();

@@ -52,6 +52,8 @@ public:
     // Defaults, then BUSWAY_AD_FILL (0..1), BUSWAY_AD_LATENCY (s), BUSWAY_AD_VIDEO (s) when set.
     static AdNetworkSettings& settings();
     static void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done);
+    // Reads <data-dir>/adnetwork.json into the settings (Initialize does it first).
+    static void ReadSettingsFile();
     static bool initialized();
 
     // The full-screen ad on screen, or null.

@@ -710,7 +710,7 @@ bool TrafficSystem::RequestJunction(TrafficCar& c, int connector, float frontToL
         // A car that has waited long at that line for the way (not for room, not at red) goes
         // before this one, whoever has the right of way: the longest wait first.
         if (!c.forced && y != &c && y->bind_ == kJunction && !y->exitBlocked_ && !y->atRed && y->waitingSince >= 0.0 &&
-            !y->route.empty() && y->route.front() == f.path && now - y->waitingSince > 8.0) {
+            !y->route.empty() && y->route.front() == f.path && now - y->waitingSince > 5.0) {
             double mine = c.waitingSince >= 0.0 ? c.waitingSince : now;
             if (y->waitingSince < mine || (y->waitingSince == mine && y->id < c.id)) {
                 *blocker = y;
@@ -867,13 +867,20 @@ void TrafficSystem::Plan(TrafficCar& c, float dt) {
         // Too close to stop when the lamp changed: go on through.
         if (light && !c.committed_ && room < v * v / (2.0f * 6.0f) && v > 3.0f && room < 12.0f) c.committed_ = true;
         if (c.committed_ && v < 2.0f && room > 0.5f) c.committed_ = false;  // it managed to stop after all
-        if (!(light && c.committed_)) {
+        // The first in line, already waiting at the line for the way when its lamp changes
+        // (a car turning across the oncoming lanes): it clears the junction in the yellow.
+        bool atLine = !P.connector() && P.length - c.along - c.halfLength < 2.0f && stopAt - (P.length - c.along) < 0.5f;
+        if (light && atLine && c.bind_ == kJunction && c.waitingSince >= 0.0 && c.clearingUntil_ < 0.0)
+            c.clearingUntil_ = Time::fixedTime + 3.0;
+        bool clearing = light && c.clearingUntil_ >= Time::fixedTime;
+        if (!(light && c.committed_) && !clearing) {
             take(StopSpeed(room), closed ? kClosed : kRed, nullptr);
             redAhead = true;
         }
     } else {
         c.committed_ = false;
     }
+    if (!light) c.clearingUntil_ = -1.0;
     // The junction ahead: wait at its line until it grants the way. Only the first in line
     // holds a grant (a car put on the lane ahead of it takes it over).
     if (c.granted >= 0 && c.granted != c.path && size_t(c.slot_ + 1) < onPath_[size_t(c.path)].size()) c.granted = -1;
@@ -889,7 +896,7 @@ void TrafficSystem::Plan(TrafficCar& c, float dt) {
                     continue;
                 }
                 float toLine = base - c.halfLength;
-                bool lineRed = redAhead && stopAt <= base + 0.5f;
+                bool lineRed = redAhead && stopAt <= base + 0.5f && c.clearingUntil_ < Time::fixedTime;
                 // Only the first in line asks: the ones behind it go after it.
                 bool first = !P.connector() && size_t(c.slot_ + 1) == onPath_[size_t(c.path)].size();
                 bool ask = k == 0 && first && !lineRed && toLine < v * v / (2.0f * kBrake) + 8.0f;
@@ -1152,6 +1159,15 @@ void TrafficSystem::FixedUpdate() {
         std::fprintf(stderr, "[%.1f] standing: limit %d leader %d red %d closed %d junction %d obstacle %d; at red %d of %d\n",
                      Time::fixedTime, by[0], by[1], by[2], by[3], by[4], by[5], red, int(active_.size()));
     }
+    if (Debug() && std::getenv("BUSWAY_TRAFFIC_NEAR") && step_ % 250 == 0)
+        for (TrafficCar* c : active_) {
+            Vector3 cp = c->transform()->position();
+            if (Flat(cp, f) > 30.0f) continue;
+            const TrafficPath& p = paths_[size_t(c->path)];
+            std::fprintf(stderr, "[%.1f] near bus: car%d at %.1f,%.1f speed %.1f path %d%s j%d at %.1f/%.1f bind %d granted %d red %d standing %.1f waits car%d\n", Time::fixedTime, c->id,
+                         cp.x, cp.z, c->speed, c->path, p.connector() ? "c" : "", p.junction, c->along, p.length, c->bind_, c->granted, int(c->atRed),
+                         c->standing, c->waitFor ? c->waitFor->id : -1);
+        }
     // Stands, and cars that stood too long where nobody sees them.
     for (TrafficCar* c : std::vector<TrafficCar*>(active_)) {
         if (c->speed >= kStand || c->atRed) c->standing = 0.0f;
@@ -1160,8 +1176,9 @@ void TrafficSystem::FixedUpdate() {
         if (Debug() && c->standing > 30.0f && c->standing - dt <= 30.0f) {
             const TrafficPath& p = paths_[size_t(c->path)];
             TrafficCar* w = c->waitFor;
-            std::fprintf(stderr, "[%.1f] car%d stands 30 s: path %d%s j%d at %.1f/%.1f bind %d granted %d next %d waits for car%d (bind %d speed %.1f path %d at %.1f)\n",
-                         Time::fixedTime, c->id, c->path, p.connector() ? "c" : "", p.junction, c->along, p.length, c->bind_,
+            Vector3 cp = c->transform()->position(), cf = c->transform()->forward();
+            std::fprintf(stderr, "[%.1f] car%d at %.1f,%.1f facing %.2f,%.2f %s lateral %.1f stands 30 s: path %d%s j%d at %.1f/%.1f bind %d granted %d next %d waits for car%d (bind %d speed %.1f path %d at %.1f)\n",
+                         Time::fixedTime, c->id, cp.x, cp.z, cf.x, cf.z, c->kinematic ? "kinematic" : c->hit ? "hit" : "full", c->lateral, c->path, p.connector() ? "c" : "", p.junction, c->along, p.length, c->bind_,
                          c->granted, c->route.empty() ? -1 : c->route.front(), w ? w->id : -1, w ? w->bind_ : -1,
                          w ? w->speed : 0.0f, w ? w->path : -1, w ? w->along : 0.0f);
             for (int k = 0; w && k < 20; ++k, w = w->waitFor) {
@@ -1241,6 +1258,7 @@ void TrafficCar::PlaceOnPath(int pathIndex, float s, float speedKmh) {
     waitingSince = -1.0;
     waitFor = nullptr;
     forced = committed_ = hit = false;
+    clearingUntil_ = -1.0;
     standing = 0.0f;
     atRed = false;
     speed = speedKmh / 3.6f;

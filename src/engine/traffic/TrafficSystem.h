@@ -251,6 +251,7 @@ private:
     int bind_ = 0;             // what set its speed last (TrafficSystem's Bind)
     bool committed_ = false;   // too close to a line turning red to stop: goes on
     bool exitBlocked_ = false; // last refused for want of room beyond the junction
+    double clearingUntil_ = -1.0;  // waiting at the line when it turned red: may still go until
 };
 
 }  // namespace engine

@@ -70,7 +70,7 @@ void MiniMapManager::MyUpdate() {
     }
     if (nearestDestinationIndex < 0) return;
     destination = destinations[size_t(nearestDestinationIndex)];
-    if (StopObtained && StopObtained(*destination)) return;
+    if (StopObtained.Emit(*destination)) return;
     NavMesh::CalculatePath(from, hit.position, path);
     Draw();
 }

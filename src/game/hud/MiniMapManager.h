@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ public:
     engine::NavMeshHit hit;
     int nearestDestinationIndex = -1;
 
-    // Whether a stop counts as already served (its bus-stop manager's flag). Unset: none is.
-    static inline std::function<bool(engine::GameObject& stop)> StopObtained;
+    // Whether a stop counts as already served (its bus-stop manager's flag). Unconnected: none is.
+    engine::Signal<bool(engine::GameObject& stop)> StopObtained;
 
     void Start() override;
     void StartUpdating();

@@ -8,6 +8,7 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/level/GameHandler.h"
+#include "game/road/BusTag.h"
 
 namespace busway {
 
@@ -73,11 +74,7 @@ void BusResetSystem::ResetBus() {
 }
 
 void autoReset::OnTriggerEnter(engine::Collider& other) {
-    // The bus's colliders sit below its tagged body.
-    bool bus = other.CompareTag("Player");
-    if (!bus)
-        if (auto* rb = other.attachedRigidbody()) bus = rb->gameObject()->CompareTag("Player");
-    if (!bus || !GameHandler::Instance) return;
+    if (!road::IsBus(other) || !GameHandler::Instance) return;
     if (auto* reset = GameHandler::Instance->GetComponent<BusResetSystem>()) reset->ResetBus();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -168,8 +169,18 @@ void GameHandler::OnDestroy() {
     if (adHold_) Time::timeScale = 1.0f;
 }
 
+// The desktop's Escape and a phone's back key pause the drive, and resume it from the pause
+// panel. An ad on screen, the end panels and the loading panel keep the key to themselves.
+void GameHandler::BackPressed() {
+    if (AdsManager::FullScreenShowing() || passed || failed) return;
+    if (LoadingScrenPanel && LoadingScrenPanel->activeSelf()) return;
+    if (PausePanel && PausePanel->activeSelf()) ResumeGame();
+    else PauseGame();
+}
+
 void GameHandler::Update() {
     HoldUnderAds();
+    if (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::AcBack)) BackPressed();
     if (countTime) GameTime += Time::deltaTime;
     auto* v = Vehicle();
     if (!v) return;
@@ -440,7 +451,7 @@ void GameHandler::StartMoving() {
         StartCoroutine(moving());
     } else {
         StartCoroutine(moving2());
-        if (currentBusStop && TellActivityStop) TellActivityStop(*currentBusStop);
+        if (currentBusStop) TellActivityStop.Emit(*currentBusStop);
     }
 }
 
@@ -452,7 +463,7 @@ engine::Routine GameHandler::moving() {
         auto* bus = currentBusController.get();
         // A passenger without a seat of its own stays at the stop.
         if (!bus || i >= bus->sittingPos.size()) continue;
-        if (SendPassenger) SendPassenger(passenger[i], *bus, int(i), false);
+        SendPassenger.Emit(passenger[i], *bus, int(i), false);
         co_await Seconds{1.5f};
         if (auto* b = currentBusController.get()) Show(b->ArrowCanvas, true);
     }
@@ -467,7 +478,7 @@ engine::Routine GameHandler::moving2() {
             ii += 1;
             continue;
         }
-        if (SendPassenger) SendPassenger(passenger[i], *bus, ii, true);
+        SendPassenger.Emit(passenger[i], *bus, ii, true);
         co_await Seconds{1.5f};
         if (auto* b = currentBusController.get()) Show(b->ArrowCanvas, true);
         ii += 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -139,9 +140,9 @@ public:
 
     // One passenger sent along the bus's boarding route (exitRoute false) or exit route, with
     // the seat of the same index. Served by the passengers; unset, the passenger stays put.
-    static inline std::function<void(const engine::Ref<PassengerAI>& p, myController& bus, int index, bool exitRoute)> SendPassenger;
+    engine::Signal<void(const engine::Ref<PassengerAI>& p, myController& bus, int index, bool exitRoute)> SendPassenger;
     // Tells the career activity stop the bus stands in that its passengers are leaving.
-    static inline std::function<void(engine::GameObject& stop)> TellActivityStop;
+    engine::Signal<void(engine::GameObject& stop)> TellActivityStop;
 
     // The level tag of the analytics events: "Courtesy_Level_<n>" or "Route_<n>".
     std::string LevelTag() const;
@@ -154,6 +155,7 @@ private:
     engine::VehicleController* Vehicle() const;
     engine::Coroutine hideTimer_ = 0;
     void HoldUnderAds();
+    void BackPressed();
     bool adHold_ = false;
     float heldTimeScale_ = 1.0f;
 };

@@ -46,7 +46,7 @@ void myController::ActivePassenger() {
         if (door < entries.size() && entries[door].Item && entries[door].Item->transform().childCount() > 1)
             entries[door].Item->transform().GetChild(1)->gameObject()->SetActive(true);
     }
-    if (onAllSeated) onAllSeated(gh->gameObject());
+    onAllSeated.Emit(gh->gameObject());
     Invoke(&myController::SendMessage, 4.0f);
     if (gh->CourtesyMode) {
         gh->StartCoroutine(gh->automaticDoorClose());
@@ -93,7 +93,7 @@ void myController::Update() {
 void myController::OnCollisionEnter(const Collision&) {
     VehicleController* v = VehicleController::activePlayerVehicle;
     if (!v || v->speed <= 35.0f) return;
-    if (onAccident && GameHandler::Instance) onAccident(GameHandler::Instance->gameObject());
+    if (GameHandler::Instance) onAccident.Emit(GameHandler::Instance->gameObject());
 }
 
 }  // namespace busway

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Animator;
@@ -41,8 +42,8 @@ public:
 
     // The passengers' request cycle answers these on the level controller's object: all
     // passengers of a stop seated, and a hard collision.
-    static inline std::function<void(engine::GameObject* handler)> onAllSeated;
-    static inline std::function<void(engine::GameObject* handler)> onAccident;
+    engine::Signal<void(engine::GameObject* handler)> onAllSeated;
+    engine::Signal<void(engine::GameObject* handler)> onAccident;
 
     void OpenDoor();
     void CloseDoor();

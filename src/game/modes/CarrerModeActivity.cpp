@@ -8,16 +8,11 @@
 #include "game/level/GameHandler.h"
 #include "game/level/WheelInputSystem.h"
 #include "game/passengers/BusStopManager.h"
+#include "game/road/BusTag.h"
 
 namespace busway {
 
 namespace {
-
-bool IsPlayer(engine::Collider& other) {
-    if (other.CompareTag("Player")) return true;
-    auto* rb = other.attachedRigidbody();
-    return rb && rb->gameObject()->CompareTag("Player");
-}
 
 void Hold(engine::VehicleController* v) {
     if (!v) return;
@@ -27,7 +22,7 @@ void Hold(engine::VehicleController* v) {
 }  // namespace
 
 void CarrerModeActivity::OnTriggerEnter(engine::Collider& other) {
-    if (oneTime || !IsPlayer(other)) return;
+    if (oneTime || !road::IsBus(other)) return;
     if (auto* v = engine::VehicleController::activePlayerVehicle.get())
         if (auto* rb = v->rigid()) {
             rb->SetVelocity(engine::Vector3(0.0f));

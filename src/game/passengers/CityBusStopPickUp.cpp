@@ -6,19 +6,13 @@
 #include "game/level/GameHandler.h"
 #include "game/level/WheelInputSystem.h"
 #include "game/passengers/BusStopManager.h"
+#include "game/road/BusTag.h"
 
 namespace busway {
 
 using namespace engine;
 
 namespace {
-
-// The bus's colliders may sit below its tagged root; its body carries the tag.
-bool IsPlayer(Collider& other) {
-    if (other.CompareTag("Player")) return true;
-    Rigidbody* rb = other.attachedRigidbody();
-    return rb && rb->gameObject()->CompareTag("Player");
-}
 
 Rigidbody* BusBody(GameHandler& gh) {
     VehicleController* v = gh.currentBus ? gh.currentBus->GetComponent<VehicleController>() : nullptr;
@@ -30,7 +24,7 @@ Rigidbody* BusBody(GameHandler& gh) {
 
 void CityBusStopPickUp::OnTriggerEnter(Collider& other) {
     GameHandler* gh = GameHandler::Instance;
-    if (fired_ || !gh || !IsPlayer(other)) return;
+    if (fired_ || !gh || !road::IsBus(other)) return;
     fired_ = true;
     gh->SwitchCam();
     if (WheelInputSystem::Instance) WheelInputSystem::Instance->CurrentOption(wheeloption::Door);
@@ -38,7 +32,7 @@ void CityBusStopPickUp::OnTriggerEnter(Collider& other) {
     gh->GiveInstruction("PLEASE OPEN THE DOOR FOR PASSENGERS", false);
     Rigidbody* body = BusBody(*gh);
     if (body) body->SetKinematic(true);
-    if (onStopObtained) onStopObtained();
+    onStopObtained.Emit();
     if (busStopManager) busStopManager->AddPassengertoMain();
 
     // Read the stand before the zone that holds it goes.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 
 namespace busway {
 
@@ -15,7 +16,7 @@ public:
     engine::Transform* resetPos = nullptr;  // where the bus stands while it is at the stop
 
     // A stop served: the courtesy level counts it (its totalbusStopObtained).
-    static inline std::function<void()> onStopObtained;
+    engine::Signal<void()> onStopObtained;
 
     void OnTriggerEnter(engine::Collider& other) override;
 

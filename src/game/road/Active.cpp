@@ -6,16 +6,13 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/GameHandler.h"
 #include "game/level/WheelInputSystem.h"
+#include "game/road/BusTag.h"
 
 namespace busway {
 
 namespace {
 
-bool IsBus(engine::Collider& other) {
-    if (other.CompareTag("Player")) return true;
-    auto* rb = other.attachedRigidbody();
-    return rb && rb->gameObject()->CompareTag("Player");
-}
+using road::IsBus;
 
 void FreezeBus(GameHandler& gh) {
     engine::VehicleController* v = nullptr;

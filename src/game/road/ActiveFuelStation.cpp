@@ -8,7 +8,7 @@
 namespace busway {
 
 void ActiveFuelStation::OnTriggerStay(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     if (FuelStationIcon) FuelStationIcon->SetActive(false);
     if (fuelstationOpened || !(road::PlayerSpeed() > 3.0f)) return;
     GameHandler* gh = GameHandler::Instance.get();
@@ -20,7 +20,7 @@ void ActiveFuelStation::OnTriggerStay(engine::Collider& other) {
 }
 
 void ActiveFuelStation::OnTriggerExit(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     if (FuelStationIcon) FuelStationIcon->SetActive(true);
     Invoke(&ActiveFuelStation::ActiveStation, 2.0f);
 }

@@ -10,11 +10,11 @@
 namespace busway {
 
 void OverspeedingFine::OnTriggerEnter(engine::Collider& other) {
-    if (road::IsPlayer(other)) zones::StopBus();
+    if (road::IsBusBody(other)) zones::StopBus();
 }
 
 void OverspeedingFine::OnTriggerStay(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     GameHandler* gh = GameHandler::Instance.get();
     if (!gh) return;
     if (gh->speedLimitExceded) {

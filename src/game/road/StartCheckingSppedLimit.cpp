@@ -9,7 +9,7 @@
 namespace busway {
 
 void StartCheckingSppedLimit::OnTriggerEnter(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     GameHandler* gh = GameHandler::Instance.get();
     if (!gh) return;
     gh->startTrackingSpeed = true;

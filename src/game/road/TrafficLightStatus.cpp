@@ -56,7 +56,7 @@ void TrafficLightStatus::Update() {
 void TrafficLightStatus::OnTriggerStay(engine::Collider& other) {
     GameHandler* gh = GameHandler::Instance.get();
     if (!gh) return;
-    if (road::IsPlayer(other)) {
+    if (road::IsBusBody(other)) {
         Set(gh->Singal, true);
         if (Lit(Red)) {
             Hud(*gh, true, false, false);
@@ -80,7 +80,7 @@ void TrafficLightStatus::OnTriggerStay(engine::Collider& other) {
 }
 
 void TrafficLightStatus::OnTriggerExit(engine::Collider& other) {
-    if (!road::IsPlayer(other)) return;
+    if (!road::IsBusBody(other)) return;
     GameHandler* gh = GameHandler::Instance.get();
     if (gh) Set(gh->Singal, false);
     if (Lit(Red) && !doNotCheck) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "game/road/BusTag.h"
 
 namespace engine {
 class Collider;
@@ -15,7 +16,7 @@ namespace busway::zones {
 // The collider belongs to something carrying `tag`: itself or the body it is part of (a bus's
 // door box is tagged "Door" but is part of the body tagged "Player").
 bool IsTagged(engine::Collider& other, const char* tag);
-inline bool IsBus(engine::Collider& other) { return IsTagged(other, "Player"); }
+using road::IsBus;
 inline bool IsTraffic(engine::Collider& other) { return IsTagged(other, "Traffic"); }
 
 // Which vehicles are inside a zone. A body made of several colliders (the bus: its body and its

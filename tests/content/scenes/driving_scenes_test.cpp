@@ -5,6 +5,8 @@
 #include "content/prefabs/Bus.h"
 #include "engine/render/Camera.h"
 #include "engine/traffic/TrafficSystem.h"
+#include "game/road/JunctionLights.h"
+#include "game/road/TrafficLightStatus.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -85,4 +87,51 @@ TEST_F(DrivingScenes, CourtesyHoldsStopsWithPassengersAndAMiniMap) {
 TEST_F(DrivingScenes, FreeDriveStarts) {
     Load("GamePlay");
     ExpectAll({"GameHandler/buses", "Canvas", "Main Camera"});
+}
+
+// Every junction with lights gives green to one axis at a time, and the bus's green lock holds
+// its approach green and the crossing approaches red until it ends.
+TEST_F(DrivingScenes, JunctionLightsNeverShowCrossingGreensAndHoldForTheBus) {
+    for (const char* scene : {"CarrerMode", "CourtesyModeNew"}) {
+        SCOPED_TRACE(scene);
+        Load(scene);
+        Advance(1.0f);  // the lights have restarted together
+        auto junctions = FindObjectsOfType<busway::JunctionLights>(false);
+        ASSERT_FALSE(junctions.empty());
+        for (auto* j : junctions)
+            for (auto& a : j->approaches)
+                for (auto& b : j->approaches) {
+                    float dot = std::fabs(glm::dot(a.light->transform().forward(), b.light->transform().forward()));
+                    if (a.phase == b.phase) EXPECT_GT(dot, 0.9f) << "a phase is one axis";
+                    else EXPECT_LT(dot, 0.9f) << "crossing approaches have their own phases";
+                }
+        busway::JunctionLights* j = junctions.front();
+        busway::JunctionLights::Approach* held = nullptr;
+        for (auto& a : j->approaches)
+            if (a.green->activeSelf()) held = &a;
+        ASSERT_NE(held, nullptr);
+        auto* lock = held->zone->GetComponent<busway::TrafficLightStatus>();
+        ASSERT_NE(lock, nullptr);
+        bool crossing = false, dropped = false;
+        for (int f = 0; f < 60 * 40; ++f) {
+            lock->oneTime = true;  // the bus stays in the zone, seen there on green
+            Frame();
+            for (auto* k : junctions) crossing = crossing || k->CrossingGreens();
+            dropped = dropped || !held->green->activeSelf();
+            for (auto& a : j->approaches)
+                if (a.phase != held->phase && !a.red->activeSelf()) dropped = true;
+        }
+        EXPECT_FALSE(dropped) << "held green, crossing approaches red, for 40 s";
+        lock->oneTime = false;
+        bool turned = false;
+        for (int f = 0; f < 60 * 16 && !turned; ++f) {
+            Frame();
+            for (auto* k : junctions) crossing = crossing || k->CrossingGreens();
+            for (auto& a : j->approaches) turned = turned || (a.phase != held->phase && a.green->activeSelf());
+        }
+        EXPECT_TRUE(turned) << "after the lock the cycle goes on to the crossing approaches";
+        EXPECT_FALSE(crossing);
+        TearDown();
+        SetUp();
+    }
 }

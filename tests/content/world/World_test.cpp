@@ -41,7 +41,7 @@ class CityWorld : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        world = BuildCityWorld();
+        world = BuildCityWorld(true);
         Frame();
     }
     BuiltWorld world;
@@ -175,16 +175,9 @@ TEST_F(CareerWorld, StationsStandOnRoadsWithPassengersOffThem) {
         ASSERT_TRUE(start && people);
         EXPECT_TRUE(OnRoad(start->position));
         EXPECT_LT(Flat(start->position, people->position), 12.0f);
-        engine::NavMeshHit hit;
-        EXPECT_TRUE(engine::NavMesh::SamplePosition(people->position, 2.0f, hit)) << i;
     }
-    // Passengers at an activity stop can walk from beside the road to the bus.
-    for (const Socket* s : world.OfKind("activity")) {
-        Vector3 right = engine::Euler(0, s->yaw, 0) * Vector3(1, 0, 0);
-        engine::NavMeshPath path;
-        ASSERT_TRUE(engine::NavMesh::CalculatePath(s->position + right * (s->roadHalfWidth - s->laneOffset + 6.0f), s->position, path));
-        EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << s->name;
-    }
+    // Passengers walk the bus's own routes and nothing in the career routes on a mesh: none is built.
+    EXPECT_FALSE(engine::NavMesh::isBuilt());
 }
 
 TEST_F(CityWorld, StopsStartAndFinalStationAreOnStreets) {
@@ -216,6 +209,21 @@ TEST_F(CityWorld, WalkersFindAWayBetweenStopsAndLanesLoop) {
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
     EXPECT_LT(Flat(path.corners.back(), stops.back()->position), 3.0f);
     for (auto& lane : world.traffic->lanes()) EXPECT_FALSE(lane.next.empty());
+}
+
+TEST_F(CityWorld, TheMiniMapReachesEveryStopAndTheFinalStationFromTheStart) {
+    // As the mini-map asks: from the bus on the road to each stop's point on the mesh.
+    const Socket* start = world.OfKind("courtesyStart")[0];
+    std::vector<const Socket*> goals = world.OfKind("busStop");
+    goals.push_back(world.OfKind("finalStation")[0]);
+    for (const Socket* g : goals) {
+        engine::NavMeshHit hit;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(g->position, 5.0f, hit)) << g->name;
+        engine::NavMeshPath path;
+        ASSERT_TRUE(engine::NavMesh::CalculatePath(start->position, hit.position, path)) << g->name;
+        EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << g->name;
+        EXPECT_LT(Flat(path.corners.back(), hit.position), 1.0f) << g->name;
+    }
 }
 
 TEST_F(CityWorld, TrafficCarsDriveTheStreets) {

@@ -279,6 +279,40 @@ TEST_F(Lifecycle, FindObjectsOfTypeFollowsComponentsAsTheyComeAndGo) {
     EXPECT_EQ(FindObjectOfType<Special>(true), nullptr);
 }
 
+// World values are cached; every way the chain can change must show at once in a child's.
+TEST(TransformMath, WorldValuesFollowEveryChangeUpTheChain) {
+    Engine::Get().ResetAll("T");
+    auto* top = GameObject::Create("top");
+    auto* mid = GameObject::Create("mid", &top->transform());
+    auto* leaf = GameObject::Create("leaf", &mid->transform());
+    auto* other = GameObject::Create("other");
+    other->transform().localPosition = {0, 100, 0};
+    leaf->transform().localPosition = {0, 0, 1};
+    Transform& t = leaf->transform();
+    auto expect = [&](Vector3 p, const char* what) {
+        EXPECT_LT(glm::length(t.position() - p), 1e-4f) << what;
+        // The cached matrix and rotation agree with the position.
+        EXPECT_LT(glm::length(t.TransformPoint(Vector3(0.0f)) - p), 1e-4f) << what;
+        Vector3 ahead = t.TransformPoint({0, 0, 1}) - p;
+        EXPECT_LT(glm::length(t.rotation() * (Vector3(0, 0, 1) * t.lossyScale()) - ahead), 1e-4f) << what;
+    };
+    expect({0, 0, 1}, "start");
+    top->transform().localPosition = {10, 0, 0};
+    expect({10, 0, 1}, "the top moved");
+    top->transform().localRotation = Euler(0, 90, 0);
+    expect({11, 0, 0}, "the top turned");
+    mid->transform().localScale = Vector3(2.0f);
+    expect({12, 0, 0}, "the middle grew");
+    t.localPosition = {0, 1, 1};
+    expect({12, 2, 0}, "the leaf moved");
+    t.SetParent(&other->transform(), false);
+    expect({0, 101, 1}, "a new parent");
+    t.SetParent(&mid->transform(), false);
+    expect({12, 2, 0}, "back");
+    mid->transform().localPosition = {0, 0, -0.0f};  // equal to 0 but not the same bits: looked at again
+    expect({12, 2, 0}, "minus zero");
+}
+
 TEST(TransformMath, WorldAndLocalRoundTrip) {
     Engine::Get().ResetAll("T");
     auto* p = GameObject::Create("p");

@@ -137,6 +137,38 @@ TEST_F(PhysicsTest, HidingAnObjectInsideAZoneGivesAnExit) {
     EXPECT_EQ(log, std::vector<std::string>{"zone:stay:Traffic"});
 }
 
+TEST_F(PhysicsTest, FixedCollidersFollowTheirParentWhenItIsMoved) {
+    // A wall and a zone under one holder, as a prop is built; moved by writing the holder.
+    auto* holder = Make("Holder");
+    auto* wall = Make("Wall", &holder->transform());
+    wall->AddComponent<BoxCollider>()->SetSize({1, 4, 4});
+    auto* zone = Make("Zone", &holder->transform());
+    zone->transform().localPosition = {0, 0, 10};
+    auto* zc = zone->AddComponent<BoxCollider>();
+    zc->SetSize({4, 4, 4});
+    zc->SetTrigger(true);
+    std::vector<std::string> log;
+    auto* rec = zone->AddComponent<Recorder>();
+    rec->log = &log;
+    rec->name = "zone";
+    Rigidbody* bus = Box("Bus", {30, 0, 10});
+    bus->useGravity = false;
+    Advance(0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+    holder->transform().localPosition = {20, 0, 0};
+    Advance(0.2f);
+    ASSERT_TRUE(Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 100, hit));
+    EXPECT_NEAR(hit.point.x, 19.5f, 1e-3f);
+    EXPECT_TRUE(log.empty());
+    // The zone, now 10 units from the bus, moves onto it: the bus is reported inside.
+    holder->transform().localPosition = {30, 0, 0};
+    Advance(0.2f);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "zone:enter:Untagged");
+}
+
 TEST_F(PhysicsTest, CollisionEnterCarriesRelativeSpeedOnce) {
     std::vector<std::string> log;
     auto* wall = Make("Wall");

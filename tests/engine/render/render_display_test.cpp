@@ -6,6 +6,7 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -203,12 +204,43 @@ TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
     RenderQuality::level = RenderQuality::Level::High;
 }
 
-TEST_F(ShadowScene, LowQualityDrawsNoShadowMap) {
+// Low quality draws no shadow map; a blob lies on the ground under the lowest point of the
+// object that has one.
+TEST_F(ShadowScene, LowQualityDrawsBlobsInsteadOfAShadowMap) {
     RenderQuality::level = RenderQuality::Level::Low;
     Build();
     Shot s = Draw();
     EXPECT_EQ(RenderSystem::Get().stats().shadowCasters, 0);
     EXPECT_GT(Under(s), 0.8f);
+    box->transform().localPosition = {0, 0.75f, 0};  // resting on the floor
+    box->AddComponent<BlobShadow>()->size = {5, 5};
+    Shot b = Draw();
+    Vector3 p = Camera::main()->WorldToScreenPoint({0, 0, -0.95f});  // floor just in front of the box
+    EXPECT_LT(b.at(int(p.x), int(p.y)).g, 0.8f * Beside(b));
+    EXPECT_GT(Beside(b), 0.8f);
+    RenderQuality::level = RenderQuality::Level::High;
+}
+
+// A tilted box's edges are smoothed (pixels between its colour and the background) at medium
+// and high quality and stair-stepped at low; a UI image drawn over it keeps hard edges.
+TEST_F(RenderDisplay, WorldEdgesAreSmoothedAndTheUiStaysCrisp) {
+    for (auto level : {RenderQuality::Level::Low, RenderQuality::Level::Medium, RenderQuality::Level::High}) {
+        Engine::Get().ResetAll("Test");
+        RenderQuality::level = level;
+        MakeCamera(Color::black());
+        Box({0, 0, 6}, Material::Create(Color::red(), Material::Shader::Unlit))->transform().localRotation = Euler(0, 0, 27);
+        auto* img = Element<Image>(MakeCanvas(), {0, 0}, {300, 300}, {0, 0});
+        img->color = Color::blue();
+        Shot s = Draw();
+        auto between = [](Color p) { return p.r > 0.15f && p.r < 0.85f; };
+        float soft = s.Share(110, 70, 210, 170, between);
+        if (level == RenderQuality::Level::Low) EXPECT_LT(soft, 0.001f);
+        else EXPECT_GT(soft, 0.002f) << RenderQuality::Name(level);
+        // The image's corner, 200x200 window pixels at 1280x720: hard on both sides.
+        int e = 300 * 720 / 1080;
+        EXPECT_TRUE(Near(s.at(e - 1, s.h - e), Color::blue(), 0.02f));
+        EXPECT_TRUE(Near(s.at(e + 1, s.h - e - 2), Color::black(), 0.02f));
+    }
     RenderQuality::level = RenderQuality::Level::High;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Light.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShadowMap.h"
 #include "support/SceneFixture.h"
@@ -150,6 +151,36 @@ TEST(ShadowFit, SquareMovesInWholeTexelsAndHoldsTheFocus) {
         EXPECT_LT(std::fabs(fc.z), 1.0f);
         EXPECT_NEAR(f.texel, 60.0f / 2048.0f, 1e-6f);
     }
+}
+
+// Slow frames give up render scale first, then a level; fast ones bring back only the scale;
+// loading stalls and a fixed quality change nothing.
+TEST(AutoQuality, StepsDownOnSlowFramesAndGivesBackOnlyTheScale) {
+    auto feed = [](float dt, int frames) {
+        for (int i = 0; i < frames; ++i) RenderQuality::Observe(dt);
+    };
+    RenderQuality::level = RenderQuality::Level::High;
+    RenderQuality::renderScale = 1.0f;
+    RenderQuality::automatic = false;
+    feed(0.05f, 600);
+    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::High);
+    RenderQuality::automatic = true;
+    RenderQuality::SceneChanged();
+    feed(0.5f, 600);  // stalls
+    EXPECT_EQ(RenderQuality::renderScale, 1.0f);
+    feed(0.03f, 120);
+    EXPECT_EQ(RenderQuality::renderScale, 0.875f);
+    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::High);
+    feed(0.03f, 240);
+    EXPECT_EQ(RenderQuality::renderScale, 1.0f);
+    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::Medium);
+    feed(0.03f, 90 + 30 + 90);
+    EXPECT_EQ(RenderQuality::renderScale, 0.75f);
+    feed(0.005f, 90 * 7);
+    EXPECT_EQ(RenderQuality::renderScale, 1.0f);
+    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::Medium);
+    RenderQuality::automatic = false;
+    RenderQuality::level = RenderQuality::Level::High;
 }
 
 TEST_F(RenderHeadless, CoveredCamerasAndTexturesNotDueAreNotDrawn) {

@@ -23,7 +23,6 @@ protected:
         roads.AddQuad({-100, 0, -5}, {100, 0, -5}, {100, 0, 5}, {-100, 0, 5});
         roads.AddQuad({-5, 0, -100}, {5, 0, -100}, {5, 0, 100}, {-5, 0, 100});
         ASSERT_TRUE(NavMesh::Build(roads.vertices, roads.indices));
-        MiniMapManager::StopObtained = nullptr;
         CourtesyModeLevels::Instance = nullptr;
 
         GameObject* go = Make("GameHandler");
@@ -41,7 +40,6 @@ protected:
         map->busstation = station;
     }
     void TearDown() override {
-        MiniMapManager::StopObtained = nullptr;
         CourtesyModeLevels::Instance = nullptr;
         NavMesh::Clear();
         SceneFixture::TearDown();
@@ -133,7 +131,7 @@ TEST_F(MiniMapRoute, AllStopsServedLeadsToTheFinalStationAtOnce) {
 
 TEST_F(MiniMapRoute, AStopAlreadyServedGetsNoLine) {
     GameObject* a = Stop("A", {50, 0, 0});
-    MiniMapManager::StopObtained = [a](GameObject& s) { return &s == a; };
+    map->StopObtained.Connect(map, [a](GameObject& s) { return &s == a; });
     Begin();
     EXPECT_EQ(map->destination.get(), a);
     EXPECT_EQ(line->positionCount(), 0);

@@ -88,10 +88,10 @@ TEST_F(Cabin, CourtesyStopStartsTheTripOnTheLastSeatAndCountsAgain) {
     wheel->wheelOptions[size_t(busway::wheeloption::Door)].Item = item;
     busway::WheelInputSystem::Instance = wheel;
     int cycles = 0;
-    myController::onAllSeated = [&](GameObject* h) {
+    cabin->onAllSeated.Connect(handler, [&](GameObject* h) {
         EXPECT_EQ(h, handler);
         ++cycles;
-    };
+    });
 
     cabin->ActivePassenger();
     cabin->ActivePassenger();
@@ -116,7 +116,7 @@ TEST_F(Cabin, CareerCountRunsOnAndShowsThePassengerList) {
     list->SetActive(false);
     level->PassengerListPanel = list;
     int cycles = 0;
-    myController::onAllSeated = [&](GameObject*) { ++cycles; };
+    cabin->onAllSeated.Connect(cabin, [&](GameObject*) { ++cycles; });
     cabin->ActivePassenger();  // no seated figures: skipped quietly
     cabin->ActivePassenger();
     EXPECT_TRUE(list->activeSelf());
@@ -150,7 +150,7 @@ TEST_F(Cabin, SwitchesFollowWhatTheBusIsFittedWith) {
 
 TEST_F(Cabin, OnlyCollisionsAboveThirtyFiveReportAnAccident) {
     int accidents = 0;
-    myController::onAccident = [&](GameObject*) { ++accidents; };
+    cabin->onAccident.Connect(cabin, [&](GameObject*) { ++accidents; });
     Collision hit;
     vehicle->speed = 35.0f;
     cabin->OnCollisionEnter(hit);

@@ -53,8 +53,6 @@ protected:
         busway::GameHandler::Instance = level;
     }
     void TearDown() override {
-        busway::myController::onAllSeated = nullptr;
-        busway::myController::onAccident = nullptr;
         SceneFixture::TearDown();
     }
     std::vector<float> Suspension() const {

@@ -55,8 +55,6 @@ protected:
         sdk::AnalyticsService::ResetForTests();
         SaveData::Instance = std::make_shared<SaveData>();
         GameHandler::Instance = nullptr;
-        GameHandler::SendPassenger = nullptr;
-        GameHandler::TellActivityStop = nullptr;
         Time::timeScale = 1.0f;
 
         Make("Road")->AddComponent<BoxCollider>()->SetSize({4000, 1, 4000});
@@ -100,8 +98,6 @@ protected:
     void TearDown() override {
         SceneFixture::TearDown();
         GameHandler::Instance = nullptr;
-        GameHandler::SendPassenger = nullptr;
-        GameHandler::TellActivityStop = nullptr;
         Time::timeScale = 1.0f;
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -390,9 +386,9 @@ TEST_F(Level, DoorInTheDestinationZonePassesTheLevelOnce) {
 TEST_F(Level, BoardingSkipsPassengersWithoutASeat) {
     StartLevel();
     std::vector<int> sent;
-    GameHandler::SendPassenger = [&](const Ref<busway::PassengerAI>&, busway::myController&, int i, bool exit) {
+    gh->SendPassenger.Connect(gh, [&](const Ref<busway::PassengerAI>&, busway::myController&, int i, bool exit) {
         sent.push_back(exit ? -1 - i : i);
-    };
+    });
     gh->passenger.resize(3);
     cabin->sittingPos = {Make("Seat0"), Make("Seat1")};
     cabin->ArrowCanvas = Make("ArrowCanvas");
@@ -409,11 +405,11 @@ TEST_F(Level, BoardingSkipsPassengersWithoutASeat) {
 TEST_F(Level, ActivityStopsLetTwoOffEachAndSkipMissingOnes) {
     StartLevel();
     std::vector<int> sent;
-    GameHandler::SendPassenger = [&](const Ref<busway::PassengerAI>&, busway::myController&, int i, bool exit) {
+    gh->SendPassenger.Connect(gh, [&](const Ref<busway::PassengerAI>&, busway::myController&, int i, bool exit) {
         if (exit) sent.push_back(i);
-    };
+    });
     int told = 0;
-    GameHandler::TellActivityStop = [&](GameObject&) { ++told; };
+    gh->TellActivityStop.Connect(gh, [&](GameObject&) { ++told; });
     gh->currentBusStop = Make("BusStation");
     gh->passenger.resize(3);
     for (int i = 0; i < 4; ++i) cabin->sittingPos.push_back(Make("Seat" + std::to_string(i)));

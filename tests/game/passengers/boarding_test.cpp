@@ -60,14 +60,9 @@ protected:
         gameplay = Make("GameplayPanel");
         level->GameplayPanel = gameplay;
 
-        GameHandler::SendPassenger = &PassengerAI::SendAlong;
-        busway::myController::onAllSeated = &PassengerRandom::OnAllSeated;
+        level->SendPassenger.Connect(level, &PassengerAI::SendAlong);
+        cabin->onAllSeated.Connect(handler, &PassengerRandom::OnAllSeated);
         stop = Make("BusStop")->AddComponent<BusStopManager>();
-    }
-    void TearDown() override {
-        GameHandler::SendPassenger = nullptr;
-        CityBusStopPickUp::onStopObtained = nullptr;
-        CabinFixture::TearDown();
     }
     void Seats(int n) {
         for (int i = 0; i < n; ++i) cabin->sittingPos.push_back(Make("Seat" + std::to_string(i), &bus->transform()));
@@ -189,7 +184,7 @@ protected:
 
 TEST_F(PickUp, FiresOnceForThePlayerHoldsTheBusAndAsksForTheDoor) {
     int served = 0;
-    CityBusStopPickUp::onStopObtained = [&] { ++served; };
+    zone->onStopObtained.Connect(zone, [&] { ++served; });
     std::vector<PassengerAI*> pax = Waiting(4);
 
     GameObject* car = Make("Car");

@@ -62,7 +62,7 @@ protected:
         acIcon->AddComponent<Animator>()->SetEnabled(false);
         wheel->wheelOptions[size_t(wheeloption::Ac)].Item = acIcon;
         busway::WheelInputSystem::Instance = wheel;
-        busway::myController::onAccident = &PassengerRandom::OnAccident;
+        cabin->onAccident.Connect(handler, &PassengerRandom::OnAccident);
     }
     Text* Label(const std::string& name, GameObject* parent = nullptr) {
         return Make(name, parent ? &parent->transform() : nullptr)->AddComponent<Text>("");

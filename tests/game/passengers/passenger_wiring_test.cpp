@@ -54,7 +54,9 @@ protected:
             ASSERT_NE(btn, nullptr) << b;
             for (auto& l : btn->GetComponent<Button>()->onClick.listeners) EXPECT_TRUE(bool(l.fn)) << l.name;
         }
-        EXPECT_TRUE(bool(busway::GameHandler::SendPassenger));
+        auto* gh = handler->GetComponent<busway::GameHandler>();
+        ASSERT_NE(gh, nullptr);
+        EXPECT_TRUE(gh->SendPassenger.connected());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 #include "engine/sdk/Ads.h"
 #include "engine/sdk/Analytics.h"
@@ -180,6 +181,18 @@ TEST_F(HostileFiles, SaveToolCheckAnswersAtOnceForSpecialFiles) {
                       return SaveLoadManager::VerifySaveFile(reason) ? 1 : 0;
                   }, 20), 0);
     }
+}
+
+TEST_F(HostileFiles, CachedVoiceThatIsASpecialFileIsRefusedAtOnce) {
+    fs::create_directories(dir_ + "/speech");
+    const std::string fifo = dir_ + "/speech/fifo.wav", zero = dir_ + "/speech/zero.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", zero);
+    EXPECT_EQ(InChild([&] {
+                  engine::AudioClip clip;
+                  std::string error;
+                  return engine::LoadWav(fifo, clip, error) || engine::LoadWav(zero, clip, error) ? 1 : 0;
+              }, 20), 0);
 }
 
 TEST_F(HostileFiles, LogRotatesAtItsBoundKeepingOneOlderFile) {

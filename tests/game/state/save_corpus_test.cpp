@@ -9,7 +9,7 @@ namespace {
 
 std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(fs::path(BUSWAY_SOURCE_DIR) / "tests" / "fuzz" / "corpus"))
+    for (auto& e : fs::directory_iterator(fs::path(BUSWAY_SOURCE_DIR) / "tests" / "fuzz" / "save"))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;

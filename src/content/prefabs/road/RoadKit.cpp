@@ -182,14 +182,6 @@ GameObject* Figure(const std::string& name, Transform* parent, Vector3 pos, floa
     return root;
 }
 
-GameObject* FindDeep(GameObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (Transform* c : root->transform().children())
-        if (GameObject* g = FindDeep(c->gameObject(), name)) return g;
-    return nullptr;
-}
-
 AnimationClipRef WalkClip(GameObject* root, std::initializer_list<Limb> limbs, float degrees, float period) {
     auto clip = std::make_shared<AnimationClip>("walk", period, true);
     for (const Limb& l : limbs) {

@@ -56,8 +56,7 @@ struct Limb {
 };
 engine::AnimationClipRef WalkClip(engine::GameObject* root, std::initializer_list<Limb> limbs, float degrees,
                                   float period);
-// The first object called name at or below root, hidden ones included.
-engine::GameObject* FindDeep(engine::GameObject* root, const std::string& name);
+using content::FindDeep;
 
 // A red-and-white barrier arm on a post: the returned pivot (named name) holds the arm, which
 // reaches `length` metres towards -X. Its Animator lifts it with the bools "Open" / "Close".

@@ -1,0 +1,88 @@
+// Frame times of the two driving scenes in a 1280x720 window (run under xvfb-run), at each
+// render quality, over a driven path: the bus pulls out with traffic around and weaves gently.
+// Reports the median and 99th percentile frame (engine frame and buffer swap), and the mean
+// draw calls and triangles a frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/traffic/TrafficSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#if __has_include("engine/render/Quality.h")
+#include "engine/render/Quality.h"
+#define HAS_QUALITY 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+const char* kScenes[] = {"CarrerMode", "CourtesyModeNew"};
+constexpr int kWarm = 150, kFrames = 900;  // 2.5 s to settle, 15 s measured
+
+void Drive(int frame) {
+    auto* v = VehicleController::activePlayerVehicle.get();
+    if (!v) return;
+    v->HoldInput(VehicleController::Control::Gas, 0.6f, 1.0f);
+    int phase = (frame / 120) % 4;  // two seconds straight, two turning, either way
+    v->HoldInput(VehicleController::Control::Steer, phase == 1 ? -0.3f : phase == 3 ? 0.3f : 0.0f, 1.0f);
+}
+
+void BM_DriveFrames(benchmark::State& state) {
+    const char* scene = kScenes[state.range(0)];
+#ifdef HAS_QUALITY
+    RenderQuality::automatic = false;
+    RenderQuality::level = RenderQuality::Level(state.range(1));
+    state.SetLabel(std::string(scene) + " " + RenderQuality::Name(RenderQuality::level));
+#else
+    state.SetLabel(scene);
+#endif
+    Platform::Config c;
+    c.vsync = false;
+    std::string err;
+    if (!Platform::Init(c, err)) {
+        state.SkipWithError(("no GL window: " + err).c_str());
+        return;
+    }
+    busway::content::RegisterAllScenes();
+    for (auto _ : state) {
+        Engine::Get().ResetAll("Bench");
+        SceneManager::LoadScene(scene);
+        Engine::Get().Frame(0.0f);
+        if (GameObject* load = GameObject::Find("LoadingScrenPanel")) load->SetActive(false);
+        if (TrafficSystem::Instance) TrafficSystem::Instance->SetDensity(20);
+        std::vector<double> ms;
+        double draws = 0, tris = 0;
+        for (int i = 0; i < kWarm + kFrames; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            Platform::PumpEvents();
+            Drive(i);
+            Engine::Get().Frame(1.0f / 60.0f);
+            Platform::Present();
+            double dt = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (i < kWarm) continue;
+            ms.push_back(dt);
+            draws += RenderSystem::Get().stats().drawCalls;
+#if __has_include("engine/render/ShadowMap.h") || defined(BUSWAY_COUNT_TRIANGLES)
+            tris += double(RenderSystem::Get().stats().triangles);
+#endif
+        }
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+        state.counters["fps_median"] = 1000.0 / ms[ms.size() / 2];
+        state.counters["drawCalls"] = draws / kFrames;
+        state.counters["triangles"] = tris / kFrames;
+    }
+    Engine::Get().ResetAll("Done");
+    Platform::Shutdown();
+}
+BENCHMARK(BM_DriveFrames)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
