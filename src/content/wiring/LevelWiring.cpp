@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "content/hud/CoverBelow.h"
 #include "content/wiring/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -130,6 +131,18 @@ void WireLevel(const LevelParts& parts) {
                         if (g) g->ChangeClusterControlSpeed(v);
                     };
                 }
+
+    // The pause and end panels cover the HUD. A pause keeps the fuel-end countdown (hiding it
+    // would start it again); the end panels take it away for good.
+    auto cover = [hud](engine::Ref<engine::GameObject>& panel, std::initializer_list<const char*> names) {
+        if (!panel) return;
+        auto* c = panel->AddComponent<CoverBelow>();
+        for (const char* n : names)
+            if (GameObject* o = FindDeep(hud, n)) c->below.emplace_back(o);
+    };
+    cover(gh->PausePanel, {"HUD", "GameplayPanel"});
+    for (auto* end : {&gh->LevelPassPanel, &gh->LevelFailedPanel})
+        cover(*end, {"HUD", "GameplayPanel", "FuelEndPanel", "FuelStationPanel", "ActivityPanel", "PassengerListPanel"});
 
     // Every station terminal's arrival zone is a final stop; the route set-up shows the one it needs.
     for (GameObject* z : AllNamed("Active")) {
