@@ -340,7 +340,12 @@ TEST_F(DrivingHud, OptionWheelSlidesAwayAndBack) {
     anim->SetTrigger("Close");
     Advance(1.0f);
     EXPECT_EQ(anim->currentState(), "Hidden");
-    EXPECT_GT(rt->anchoredPosition.x, shown.x + 500);
+    EXPECT_LT(rt->anchoredPosition.x, shown.x - 500);
+    // Off the left edge but for its handle, which opens it again.
+    Rect dial = RefRect(Deep(canvas, "Wheel")), handle = RefRect(Deep(canvas, "WheelHandle"));
+    EXPECT_LE(dial.x + dial.width, 0.0f);
+    EXPECT_GE(handle.x + handle.width, 60.0f);
+    EXPECT_LE(handle.x + handle.width, 160.0f);
     anim->SetTrigger("Open");
     Advance(1.0f);
     EXPECT_NEAR(rt->anchoredPosition.x, shown.x, 1.0f);
