@@ -326,8 +326,9 @@ void BuildOptionWheel(Transform* hud) {
     anim->controller = SlidePanelController([grt](Vector3 p) { grt->anchoredPosition = Vector2(p); }, hidden, shown, 0.35f);
     anim->controller->defaultState = "Shown";
     anim->controller->defaultNormalizedTime = 1.0f;
-    MakeButton("WheelHandle", &group->transform(), "DIAL", {0.5f, 0.5f}, {120, 150}, {handleX, 0}, "GameHandler.Wheel", {},
-               Color{0.1f, 0.12f, 0.17f, 0.85f});
+    Button* handle = MakeButton("WheelHandle", &group->transform(), "DIAL", {0.5f, 0.5f}, {120, 150}, {handleX, 0},
+                                "GameHandler.Wheel", {}, Color{0.1f, 0.12f, 0.17f, 0.85f});
+    handle->transform()->Find("Text")->gameObject()->GetComponent<Text>()->fontSize = 30;
 
     GameObject* dial = UIRect("Wheel", &group->transform(), {0.5f, 0.5f}, {560, 560}, {0, 0});
     auto* di = dial->AddComponent<Image>(Color{0.08f, 0.1f, 0.15f, 0.55f});
@@ -600,7 +601,8 @@ void BuildLoadingPanel(Transform* hud) {
     auto* bi = bar->AddComponent<Image>(palette::busBody);
     bi->type = Image::Type::Filled;
     bi->fillMethod = Image::FillMethod::Horizontal;
-    bi->fillAmount = 0.6f;
+    bi->fillAmount = 0.0f;
+    panel->AddComponent<LoadingBar>()->bar = bi;
 }
 
 void BuildFuelEndPanel(Transform* hud) {

@@ -36,6 +36,16 @@ void HudDisplay::LateUpdate() {
     }
 }
 
+void LoadingBar::OnEnable() {
+    elapsed_ = 0.0f;
+    if (bar) bar->fillAmount = 0.0f;
+}
+
+void LoadingBar::Update() {
+    elapsed_ += Time::deltaTime;
+    if (bar) bar->fillAmount = std::clamp(elapsed_ / duration, 0.0f, 1.0f);
+}
+
 void UprightKeys::LateUpdate() {
     Quaternion back = glm::inverse(transform()->localRotation);
     for (Transform* key : transform()->children()) key->localRotation = back;

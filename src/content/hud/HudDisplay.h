@@ -27,6 +27,20 @@ public:
     void LateUpdate() override;
 };
 
+// The level's loading bar fills with what the loading panel waits for: the level controller's
+// start (0.2 s) and its hiding of the panel 2 s later, on game time.
+class LoadingBar : public engine::Component {
+public:
+    engine::Ref<engine::Image> bar;
+    float duration = 2.2f;
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float elapsed_ = 0.0f;
+};
+
 // The option wheel's keys stay upright as the dial turns.
 class UprightKeys : public engine::Component {
 public:

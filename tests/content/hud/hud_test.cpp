@@ -397,3 +397,20 @@ TEST_F(DrivingHud, MiniMapShowsARenderTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level's loading bar shows how far the wait it stands for has come, not a fixed fill.
+TEST_F(DrivingHud, LoadingBarFillsWithTheLevelsStartWait) {
+    GameObject* panel = Deep(canvas, "LoadingScrenPanel");
+    auto* bar = Deep(canvas, "LoadingScrenPanel")->transform().Find("Bar")->gameObject()->GetComponent<Image>();
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
+    Advance(1.1f);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.03f);
+    Advance(1.2f);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+}
+
+}  // namespace
