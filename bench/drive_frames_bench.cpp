@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -24,7 +25,9 @@ using namespace engine;
 namespace {
 
 const char* kScenes[] = {"CarrerMode", "CourtesyModeNew"};
-constexpr int kWarm = 150, kFrames = 900;  // 2.5 s to settle, 15 s measured
+constexpr int kWarm = 150;  // 2.5 s to settle
+// 15 s measured; BUSWAY_BENCH_FRAMES sets another count.
+const int kFrames = std::getenv("BUSWAY_BENCH_FRAMES") ? std::max(10, std::atoi(std::getenv("BUSWAY_BENCH_FRAMES"))) : 900;
 
 void Drive(int frame) {
     auto* v = VehicleController::activePlayerVehicle.get();

@@ -30,10 +30,12 @@ const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
 // The ten courtesy levels: stops to serve, seconds, coins, stop picks. A pick may repeat a stop,
 // so picks run above the target; the spare stops are optional. Times allow a careful driver, who
 // waits at every red light, about 26 km/h on average over the longest of many drawn tours, plus
-// half a minute at each stop.
+// half a minute at each stop. Levels 0 and 3 have had more (300 and 360 s were): the autopilot,
+// which waits at every red lamp, needed over 85 % of those in half its runs. Level 2 has had more
+// with them (395 s was), so that the second level of each pair stays the tighter one.
 const std::vector<CourtesyLevel>& CourtesyLevels() {
     static const std::vector<CourtesyLevel> levels = {
-        {2, 300, 500, 3},  {2, 280, 650, 4},  {3, 395, 800, 5},  {3, 360, 1000, 5},  {4, 490, 1200, 7},
+        {2, 330, 500, 3},  {2, 280, 650, 4},  {3, 440, 800, 5},  {3, 400, 1000, 5},  {4, 490, 1200, 7},
         {4, 450, 1400, 7}, {5, 575, 1700, 8}, {5, 540, 2000, 8}, {6, 675, 2400, 10}, {6, 625, 3000, 10},
     };
     return levels;
