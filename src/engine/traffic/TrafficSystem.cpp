@@ -1159,15 +1159,6 @@ void TrafficSystem::FixedUpdate() {
         std::fprintf(stderr, "[%.1f] standing: limit %d leader %d red %d closed %d junction %d obstacle %d; at red %d of %d\n",
                      Time::fixedTime, by[0], by[1], by[2], by[3], by[4], by[5], red, int(active_.size()));
     }
-    if (Debug() && std::getenv("BUSWAY_TRAFFIC_NEAR") && step_ % 250 == 0)
-        for (TrafficCar* c : active_) {
-            Vector3 cp = c->transform()->position();
-            if (Flat(cp, f) > 30.0f) continue;
-            const TrafficPath& p = paths_[size_t(c->path)];
-            std::fprintf(stderr, "[%.1f] near bus: car%d at %.1f,%.1f speed %.1f path %d%s j%d at %.1f/%.1f bind %d granted %d red %d standing %.1f waits car%d\n", Time::fixedTime, c->id,
-                         cp.x, cp.z, c->speed, c->path, p.connector() ? "c" : "", p.junction, c->along, p.length, c->bind_, c->granted, int(c->atRed),
-                         c->standing, c->waitFor ? c->waitFor->id : -1);
-        }
     // Stands, and cars that stood too long where nobody sees them.
     for (TrafficCar* c : std::vector<TrafficCar*>(active_)) {
         if (c->speed >= kStand || c->atRed) c->standing = 0.0f;
