@@ -2,6 +2,7 @@
 // a broken disk can give it. Each case runs in a child process with an alarm, so a crash or a hang
 // is a plain failure: the game must go on with its defaults, and the bad file must still exist,
 // either where it was or kept aside beside it.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,6 +106,9 @@ protected:
         std::fflush(nullptr);
         pid_t pid = fork();
         if (pid == 0) {
+            // The game reports each refused file on stderr; here that is the expected outcome.
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) ::dup2(null, 2);
             alarm(seconds);
             _exit(body());
         }
