@@ -48,8 +48,25 @@ engine::GameObject* FindAny(const std::string& path) {
     return nullptr;
 }
 
-int Run(const Options& o) {
+struct Session {
+    Options o;
+    std::unique_ptr<Autopilot> bot;
+    ScriptHost host;
+    std::unique_ptr<ScriptRunner> runner;
+    bool scripted = false;
+    double last = 0;
+    int rc = 0;
+};
+
+namespace {
+std::unique_ptr<Session> g_session;
+}
+
+int Start(const Options& o) {
     using namespace engine;
+    g_session = std::make_unique<Session>();
+    Session& S = *g_session;
+    S.o = o;
     Application::SetPersistentDataPath(o.dataDir.empty() ? Application::DefaultDataPath() : o.dataDir);
     // Two copies on one folder would each overwrite the other's save. The save tool's read-only
     // commands look without the lock, so they work while the game runs.
@@ -86,14 +103,13 @@ int Run(const Options& o) {
         }
     }
 
-    std::unique_ptr<Autopilot> bot;
     if (!o.autopilot.empty()) {
         AutopilotMode mode;
         if (auto e = ParseAutopilotMode(o.autopilot, mode)) {
             std::fprintf(stderr, "busway: %s\n", e->c_str());
             return 2;
         }
-        bot = std::make_unique<Autopilot>(mode, stdout);
+        S.bot = std::make_unique<Autopilot>(mode, stdout);
     }
 
     Random::InitState(o.seedSet ? o.seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -104,6 +120,10 @@ int Run(const Options& o) {
     Platform::Config pc;
     pc.headless = o.headless;
     pc.fullscreen = o.fullscreen;
+    if (o.width > 0 && o.height > 0) {
+        pc.width = o.width;
+        pc.height = o.height;
+    }
     std::string err;
     if (!Platform::Init(pc, err)) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
@@ -112,8 +132,7 @@ int Run(const Options& o) {
 
     if (!o.headless) FrameReadout::Install(o.showFps);
 
-    ScriptHost host;
-    InstallBindings(host, o);
+    InstallBindings(S.host, o);
 
     std::string first = o.scene.empty() ? FirstScene() : o.scene;
     if (!SceneManager::Exists(first)) {
@@ -124,55 +143,79 @@ int Run(const Options& o) {
         return 2;
     }
     SceneManager::LoadScene(first);
-    Engine& eng = Engine::Get();
-    eng.Frame(0.0f);  // builds the first scene
+    Engine::Get().Frame(0.0f);  // builds the first scene
 
-    ScriptRunner runner(std::move(script), host, o.script);
-    bool scripted = !o.script.empty();
-    int rc = 0;
-    double last = Platform::Now();
-    while (!Application::quitRequested()) {
-        if (!Platform::PumpEvents()) break;
-        if (scripted && !runner.Step()) {
-            rc = runner.exitCode();
-            break;
-        }
-        if (bot && !bot->Step()) {
-            rc = bot->exitCode();
-            break;
-        }
-        float dt;
-        if (o.headless) {
-            dt = 1.0f / 60.0f;
-        } else {
-            double now = Platform::Now();
-            dt = float(now - last);
-            last = now;
-        }
-        eng.Frame(dt);
-        Platform::Present();
-        // In the main menu Escape is the back control and in a level the pause; elsewhere it
-        // closes the window.
-        if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu" &&
-            !GameHandler::Instance)
-            break;
-        if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
-            if (scripted) {
-                std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
-                rc = 1;
-            }
-            if (bot) {
-                bot->GiveUp(o.seconds);
-                rc = 1;
-            }
-            break;
-        }
+    S.runner = std::make_unique<ScriptRunner>(std::move(script), S.host, o.script);
+    S.scripted = !o.script.empty();
+    S.last = Platform::Now();
+    return -1;
+}
+
+bool Step() {
+    using namespace engine;
+    Session& S = *g_session;
+    const Options& o = S.o;
+    if (Application::quitRequested()) return false;
+    if (!Platform::PumpEvents()) return false;
+    if (S.scripted && !S.runner->Step()) {
+        S.rc = S.runner->exitCode();
+        return false;
     }
-    if (host.releaseHolds) host.releaseHolds();
+    if (S.bot && !S.bot->Step()) {
+        S.rc = S.bot->exitCode();
+        return false;
+    }
+    float dt;
+    if (o.headless) {
+        dt = 1.0f / 60.0f;
+    } else {
+        double now = Platform::Now();
+        dt = float(now - S.last);
+        S.last = now;
+    }
+    Engine::Get().Frame(dt);
+    Platform::Present();
+    // In the main menu Escape is the back control and in a level the pause; elsewhere it
+    // closes the window.
+    if (!o.headless && Input::GetKeyDown(Key::Escape) && SceneManager::GetActiveScene().name != "MainMenu" &&
+        !GameHandler::Instance)
+        return false;
+    if (o.seconds > 0 && Time::unscaledTime >= o.seconds) {
+        if (S.scripted) {
+            std::fprintf(stderr, "busway: stopped after %.1f simulated seconds\n", o.seconds);
+            S.rc = 1;
+        }
+        if (S.bot) {
+            S.bot->GiveUp(o.seconds);
+            S.rc = 1;
+        }
+        return false;
+    }
+    return true;
+}
+
+int Finish() {
+    using namespace engine;
+    Session& S = *g_session;
+    if (S.host.releaseHolds) S.host.releaseHolds();
     ShutdownBindings();
-    eng.ResetAll("Quit");
+    Engine::Get().ResetAll("Quit");
     Platform::Shutdown();
+    int rc = S.rc;
+    g_session.reset();
     return rc;
+}
+
+std::string Query(const std::string& q) { return g_session ? g_session->host.Evaluate(q) : std::string(); }
+
+int Run(const Options& o) {
+    if (int rc = Start(o); rc >= 0) {
+        g_session.reset();
+        return rc;
+    }
+    while (Step()) {
+    }
+    return Finish();
 }
 
 }  // namespace busway::app

@@ -21,6 +21,7 @@ struct Options {
     bool showFps = false;
     std::vector<std::string> saveArgs;  // "busway save ..." when not empty
     bool saveTool = false;
+    int width = 0, height = 0;  // window size; 0: the platform's default
 };
 
 // Parses the command line. Returns an exit code >= 0 when the program should stop now
@@ -29,6 +30,14 @@ int ParseOptions(int argc, char** argv, Options& out);
 std::string Usage();
 
 int Run(const Options& o);
+// Run in three steps, for hosts that own the frame loop (a browser page calls Step once a
+// frame). Start returns an exit code >= 0 when the program should stop now, or -1 to go on;
+// Step returns false once the run is over; Finish shuts down and returns the exit code.
+int Start(const Options& o);
+bool Step();
+int Finish();
+// What a script's `dump QUERY` prints, for the running session.
+std::string Query(const std::string& q);
 
 // Finds an object by path from a scene root or by unique name, hidden objects included.
 engine::GameObject* FindAny(const std::string& nameOrPath);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -174,6 +175,10 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (rest == "position") {
             Vector3 p = v->transform()->position();
             return Fmt(p.x) + " " + Fmt(p.y) + " " + Fmt(p.z);
+        }
+        if (rest == "heading") {  // degrees clockwise from +z, seen from above
+            Vector3 f = v->transform()->forward();
+            return Fmt(glm::degrees(std::atan2(f.x, f.z)));
         }
         return std::nullopt;
     });

@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -44,8 +46,16 @@ std::optional<double> Number(const std::string& s) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     if (*b == '+') ++b;
+#ifdef __EMSCRIPTEN__
+    // This libc++ reads no floating point with from_chars; strtod, minus what it accepts beyond.
+    if (b == e || std::isspace(static_cast<unsigned char>(*b))) return std::nullopt;
+    char* end = nullptr;
+    v = std::strtod(b, &end);
+    if (end != e) return std::nullopt;
+#else
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e) return std::nullopt;
+#endif
     return v;
 }
 

@@ -1,15 +1,14 @@
 #include "content/audio/Sounds.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "content/audio/CueSounds.h"
 #include "engine/app/Application.h"
+#include "engine/core/Workers.h"
 
 namespace busway::content {
 
@@ -120,15 +119,7 @@ void WarmSoundCache() {
             });
         }
     }
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < jobs.size();) jobs[i]();
-    };
-    unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads && t < jobs.size(); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    engine::RunJobs(jobs, 8);
 }
 
 void SetSpeechEnabled(bool on) { Store().speech = on ? 1 : 0; }

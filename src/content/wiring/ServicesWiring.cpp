@@ -42,8 +42,8 @@ void BindAdButtons(GameObject* root) {
         {"AdsManager.GiveOrvixReward", &AdsManager::GiveOrvixReward},
     };
     for (auto& [name, method] : ops)
-        BindIfPresent(root, name, [method] {
-            if (AdsManager* a = Ads()) (a->*method)();
+        BindIfPresent(root, name, [m = method] {
+            if (AdsManager* a = Ads()) (a->*m)();
         });
     for (int p = 0; p <= 5; ++p)
         BindIfPresent(root, "AdsManager.ShowMediumRectBanner(" + std::to_string(p) + ")", [p] {

@@ -73,6 +73,12 @@ int g_lockFd = -1;
 
 Application::FolderLock Application::LockDataFolder(std::string& error) {
     UnlockDataFolder();
+#ifdef __EMSCRIPTEN__
+    // The browser's folder is a copy in this page's memory, written back to IndexedDB; there is
+    // no file lock to take across tabs.
+    error = "the browser's storage has no file locks";
+    return FolderLock::Unavailable;
+#endif
     const std::string path = persistentDataPath() + "/busway.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     // A read-only folder that already has the file still takes a lock on it.

@@ -1,8 +1,9 @@
 #include "engine/app/Platform.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb/stb_image.h>
+
+#include "engine/render/GL.h"
 
 #include <chrono>
 #include <csignal>
@@ -63,9 +64,16 @@ bool Platform::Init(const Config& c, std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is GLES 3.0; the shaders take the ES prefix.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -145,6 +153,9 @@ bool Platform::PumpEvents() {
 void Platform::Present() {
     if (g_headless || !g_window) return;
     SDL_GL_SwapWindow(g_window);
+#ifdef __EMSCRIPTEN__
+    return;  // the browser paces the frames and shows them when the frame function returns
+#endif
     // Hold the target rate; without one, vsync (when present) paces the swap.
     int fps = Application::targetFrameRate();
     if (fps > 0) {

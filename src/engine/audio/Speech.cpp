@@ -47,6 +47,9 @@ std::string Hex(const std::array<unsigned char, 32>& d, std::size_t bytes) {
 
 // Runs the program with argv (no shell), output to /dev/null; true when it exits with 0 in time.
 bool RunProgram(const std::vector<std::string>& args, float timeoutSeconds) {
+#ifdef __EMSCRIPTEN__
+    return false;  // a page starts no programs: the cues fall back to tones
+#endif
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -13,10 +13,42 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is in memory, mirrored to IndexedDB. A sync writes every change
+// since the last one in one IndexedDB transaction, so a renamed save lands whole or not at all;
+// syncs asked for while one runs are folded into one more.
+void PersistDataFolder() {
+    EM_ASM({
+        var M = Module;
+        if (M.bwSyncing) {
+            M.bwSyncAgain = true;
+            return;
+        }
+        M.bwSyncing = true;
+        (function run() {
+            FS.syncfs(false, function(err) {
+                if (err) console.warn('busway: saving to the browser storage failed', err);
+                if (M.bwSyncAgain) {
+                    M.bwSyncAgain = false;
+                    run();
+                    return;
+                }
+                M.bwSyncing = false;
+                M.persistedCount = (M.persistedCount || 0) + 1;
+            });
+        })();
+    });
+}
+#endif
 
 std::string Reason(int err) { return std::system_category().message(err); }
 
@@ -128,6 +160,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         ::unlink(temp.c_str());
         return Fail(error, "rename over target", err);
     }
+#ifdef __EMSCRIPTEN__
+    PersistDataFolder();
+    return true;
+#endif
     // Without this the rename itself may be lost on power failure.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return Fail(error, "open folder for fsync", errno);
@@ -224,7 +260,11 @@ std::string KeepAside(const std::string& path, std::string& error) {
     int lastErr = 0;
     for (int generation = 0; generation < 10; ++generation) {
         std::string to = path + ".corrupt" + (generation ? "." + std::to_string(generation) : "");
+#ifdef __EMSCRIPTEN__
+        errno = EINVAL;  // the browser's file system has no renameat2: the fallback below
+#else
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+#endif
         lastErr = errno;
         if (errno == EINVAL) {
             // A file system without RENAME_NOREPLACE: look first, then rename.

@@ -212,6 +212,11 @@ Vector3 Input::acceleration() {
     return {s.keyTilt, 0.0f, -1.0f};
 }
 
+void Input::SetSensorAcceleration(Vector3 a) {
+    S().haveSensor = true;
+    S().sensorValue = a;
+}
+
 float Input::GetAxis(std::string_view name) {
     auto& s = S();
     auto keys = [&](Key neg1, Key neg2, Key pos1, Key pos2) {

@@ -65,6 +65,8 @@ public:
     static void SimulateKey(Key k, bool down);
     // Text typed in this frame, as SDL_TEXTINPUT would bring it.
     static void SimulateText(std::string utf8);
+    // The device's accelerometer as the platform reports it (a browser's motion events).
+    static void SetSensorAcceleration(Vector3 a);
     // Overrides the sensor and the keys until Reset.
     static void SimulateTilt(Vector3 a);
     // Simulated controller: stick x/y in -1..1, triggers 0..1.

@@ -1,9 +1,10 @@
 #include "engine/render/GLRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
@@ -408,9 +409,16 @@ struct GLRenderer::Impl {
         if (auto* t2 = dynamic_cast<const Texture2D*>(t)) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (t2->format == Texture2D::Format::Alpha8) {
+#ifdef __EMSCRIPTEN__
+                // WebGL 2 has no swizzles: white with the coverage as alpha, spelled out.
+                std::vector<unsigned char> rgba(t2->pixels.size() * 4, 255);
+                for (size_t i = 0; i < t2->pixels.size(); ++i) rgba[i * 4 + 3] = t2->pixels[i];
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width, t2->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t2->width, t2->height, 0, GL_RED, GL_UNSIGNED_BYTE, t2->pixels.data());
                 GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
                 glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+#endif
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
             } else {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width, t2->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels.data());

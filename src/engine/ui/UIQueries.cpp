@@ -101,8 +101,14 @@ std::string PathOf(const GameObject* go) {
     return p;
 }
 
-std::string PressButton(const std::string& target) {
-    if (target.empty()) return "no button named";
+namespace {
+// The object a script names: for "@op" the first shown, interactable button bound to op (else
+// the first shown one), otherwise the shown object by path or name. Null and why when none.
+GameObject* Resolve(const std::string& target, std::string& why) {
+    if (target.empty()) {
+        why = "no button named";
+        return nullptr;
+    }
     if (target[0] == '@') {
         std::string op = target.substr(1);
         // Only the widgets bound to op; usually one or two, so the order is worked out here.
@@ -125,9 +131,10 @@ std::string PressButton(const std::string& target) {
                 chosenKey = std::move(key);
             }
         }
-        if (chosen) return Tap(chosen);
-        if (firstShown) return "button " + PathOf(firstShown) + " is not interactable";
-        return any ? "no shown button bound to " + op : "no button bound to " + op;
+        if (chosen) return chosen;
+        if (firstShown) why = "button " + PathOf(firstShown) + " is not interactable";
+        else why = any ? "no shown button bound to " + op : "no button bound to " + op;
+        return firstShown;
     }
     bool byPath = target.find('/') != std::string::npos;
     GameObject* found = nullptr;
@@ -139,9 +146,38 @@ std::string PressButton(const std::string& target) {
         if (Shown(g)) found = g;
         else if (!hidden) hidden = g;
     });
-    if (found) return Tap(found);
-    if (hidden) return "button " + PathOf(hidden) + " is hidden";
-    return "no object named " + target;
+    if (found) return found;
+    why = hidden ? "button " + PathOf(hidden) + " is hidden" : "no object named " + target;
+    return nullptr;
+}
+}  // namespace
+
+std::string PressButton(const std::string& target) {
+    std::string why;
+    GameObject* go = Resolve(target, why);
+    if (!go || !why.empty()) return why;
+    return Tap(go);
+}
+
+std::optional<Rect> ScreenRectOf(const std::string& target) {
+    std::string why;
+    GameObject* go = Resolve(target, why);
+    if (!go || !why.empty()) return std::nullopt;
+    UILayout l = ComputeLayout(go);
+    if (!l.valid) return std::nullopt;
+    const Rect r = l.rect;
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (Vector2 p : {r.min(), r.max(), Vector2(r.x, r.y + r.height), Vector2(r.x + r.width, r.y)}) {
+        Vector3 c = l.toPixels * Vector3(p, 1.0f);
+        lo = glm::min(lo, Vector2(c.x, c.y));
+        hi = glm::max(hi, Vector2(c.x, c.y));
+    }
+    // Screen space runs downwards from the top-left corner, as touches do.
+    const Rect screen(lo.x, Input::screenSize().y - hi.y, hi.x - lo.x, hi.y - lo.y);
+    // Only where a finger would reach it now: not under a fade, a panel or an ad.
+    GameObject* hit = UISystem::Get().Raycast(screen.center());
+    if (!hit || UISystem::HandlerTarget(hit) != go) return std::nullopt;
+    return screen;
 }
 
 std::optional<std::string> TextOf(GameObject* go) {

@@ -156,6 +156,36 @@ TEST_F(UI, DisabledButtonIgnoresPressesAndHiddenObjectsTakeNoHits) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UI, ScreenRectOfIsWhereAFingerReachesTheButton) {
+    int clicks = 0;
+    Button* b = MakeButton("Go", {0.25f, 0.75f}, &clicks, "Game.Go");
+    Step();
+    auto r = ScreenRectOf("@Game.Go");
+    ASSERT_TRUE(r);
+    // 300 x 200 reference units at 1280 / 1920, pivot on the anchor in the upper left quarter:
+    // y grows downwards.
+    EXPECT_NEAR(r->width, 200, 0.5f);
+    EXPECT_NEAR(r->height, 133.3f, 0.5f);
+    EXPECT_NEAR(r->center().x, 370, 0.5f);
+    EXPECT_NEAR(r->center().y, 213.3f, 0.5f);
+    Input::SimulateTouch(0, r->center(), TouchPhase::Began);
+    Step();
+    Input::SimulateTouch(0, r->center(), TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ScreenRectOf("Go"));
+
+    // Covered, hidden or unknown: no place to touch.
+    GameObject* cover = Element("Cover", {0.25f, 0.75f}, {100, 100});
+    Step();
+    EXPECT_FALSE(ScreenRectOf("@Game.Go"));
+    cover->SetActive(false);
+    b->gameObject()->SetActive(false);
+    Step();
+    EXPECT_FALSE(ScreenRectOf("@Game.Go"));
+    EXPECT_FALSE(ScreenRectOf("Nothing"));
+}
+
 TEST_F(UI, PressButtonTakesTheFirstShownButtonInHierarchyOrder) {
     int hidden = 0, second = 0, third = 0, other = 0;
     GameObject* panelA = Make("PanelA", canvas->transform());
