@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/common/Kit.h"
+#include "content/prefabs/BusCabin.h"
 #include "content/prefabs/People.h"
 #include "content/prefabs/bus/MeshBuild.h"
 #include "engine/anim/Animator.h"
@@ -431,6 +432,9 @@ void BuildShell(const Model& md, Built& b) {
     }
 }
 
+// The driver sits low enough to see out over the dashboard, under a raised passenger floor too.
+float DriverFloor(const Model& md) { return std::min(md.floorY, md.frontGlass.front().bottom - 0.55f); }
+
 void BuildInterior(const Model& md, Built& b, std::vector<Vector3>& seats) {
     const float hw = md.W * 0.5f;
     const float zFront = md.L * 0.5f - md.hood, zRear = -md.L * 0.5f;
@@ -463,12 +467,10 @@ void BuildInterior(const Model& md, Built& b, std::vector<Vector3>& seats) {
         deck(md.floorY, firstRow, zRear + 0.5f, keepClear);
     }
 
-    // Driver's place: seat, dashboard and wheel.
-    float dz = zFront - 0.95f;
-    b.trim.Box({-hw + 0.7f, md.floorY + 0.45f, dz}, {0.5f, 0.12f, 0.5f}, kDark);
-    b.trim.Box({-hw + 0.7f, md.floorY + 0.8f, dz - 0.25f}, {0.5f, 0.7f, 0.1f}, kDark);
-    b.trim.Box({0, md.floorY + 0.85f, zFront - 0.3f}, {md.W - 0.2f, 0.25f, 0.4f}, Color::FromHex(0x3a3f47));
-    b.trim.Cylinder({-hw + 0.7f, md.floorY + 1.05f, zFront - 0.55f}, 0.23f, 0.05f, kDark, {-55, 0, 0}, 14);
+    // Driver's seat; the dashboard and wheel come with the cabin.
+    float dz = zFront - 1.2f, df = DriverFloor(md);
+    b.trim.Box({-hw + 0.8f, df + 0.45f, dz}, {0.5f, 0.12f, 0.5f}, kDark);
+    b.trim.Box({-hw + 0.8f, df + 0.8f, dz - 0.25f}, {0.5f, 0.7f, 0.1f}, kDark);
 }
 
 // ---- lamps ----
@@ -756,6 +758,11 @@ GameObject* MakeBus(int index, Transform* parent, Vector3 pos, float yaw, bool f
     Indicator("RightIndicator", t, md, 1);
     Lamps(t, md);
     BuildPoints(root, md, seats, paint);
+    CabinShape cs;
+    cs.W = md.W, cs.H = md.H, cs.zFront = md.L * 0.5f - md.hood, cs.driverFloor = DriverFloor(md);
+    cs.glassBottom = md.frontGlass.front().bottom, cs.glassTop = md.frontGlass.front().top;
+    cs.dash = Color::Lerp(kDark, md.seat, 0.35f), cs.accent = md.stripe;
+    MakeBusCabin(t, cs, paint, VertexMaterial());
 
     // Wheels: the simulated ones pose their models; the extra axles only look the part.
     GameObject* models = Empty("WheelModels", t);

@@ -18,6 +18,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/traffic/TrafficSystem.h"
+#include "content/prefabs/BusCabin.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/road/JunctionLights.h"
@@ -81,7 +82,7 @@ GameObject* ChaseCamera(GameObject* bus) {
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 55;
     cam->farClipPlane = 500;
-    camGo->AddComponent<VehicleCamera>();
+    camGo->AddComponent<VehicleCamera>()->cabinFieldOfView = kCabinFieldOfView;
     return camGo;
 }
 

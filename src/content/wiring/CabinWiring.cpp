@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/level/CabinGauges.h"
 #include "game/level/CinematicCamera.h"
 #include "game/level/Door.h"
 #include "game/level/GearSystem.h"
@@ -124,6 +125,14 @@ void WireBus(GameObject* bus, int index) {
         }
     }
     if (ctl->StartingCutScene) WireIntroCamera(ctl->StartingCutScene);
+
+    if (GameObject* cabin = FindDeep(bus, "Cabin")) {
+        auto* gauges = cabin->AddComponent<busway::CabinGauges>();
+        gauges->vehicle = bus->GetComponent<VehicleController>();
+        gauges->speedNeedle = FindDeep(cabin, "SpeedNeedle");
+        gauges->fuelNeedle = FindDeep(cabin, "FuelNeedle");
+        gauges->steeringWheel = FindDeep(cabin, "SteeringWheel");
+    }
 }
 
 void WireWheel(GameObject* handler, GameObject* canvas) {

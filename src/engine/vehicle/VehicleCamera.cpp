@@ -27,6 +27,16 @@ void VehicleCamera::Snap() { Place(0.0f, true); }
 
 void VehicleCamera::LateUpdate() {
     bool snap = cameraMode != lastMode_;
+    if (snap)
+        if (auto* cam = GetComponent<Camera>()) {
+            if (cameraMode == 1 && cabinFieldOfView > 0) {
+                savedFov_ = cam->fieldOfView;
+                cam->fieldOfView = cabinFieldOfView;
+            } else if (lastMode_ == 1 && savedFov_ > 0) {
+                cam->fieldOfView = savedFov_;
+                savedFov_ = 0;
+            }
+        }
     lastMode_ = cameraMode;
     Place(Time::deltaTime, snap);
 }
@@ -43,8 +53,13 @@ void VehicleCamera::Place(float dt, bool snap) {
 
     switch (cameraMode) {
         case 1: {  // from the driver's seat
-            me->SetPosition(car->TransformPoint(cabinOffset));
-            me->SetRotation(q);
+            if (Transform* eye = cabinPoint.empty() ? nullptr : car->Find(cabinPoint)) {
+                me->SetPosition(eye->position());
+                me->SetRotation(eye->rotation());
+            } else {
+                me->SetPosition(car->TransformPoint(cabinOffset));
+                me->SetRotation(q);
+            }
             break;
         }
         case 5: {  // straight down, the vehicle's front at the top of the screen

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -19,8 +21,12 @@ public:
     float height = 5.5f;
     float lookHeight = 2.0f;
     float followSharpness = 6.0f;   // per second
-    // Cabin: eye point in the vehicle's local space.
+    // Cabin: the vehicle's child called cabinPoint gives the eye's pose; without one, cabinOffset
+    // in the vehicle's local space, looking ahead. The camera's field of view is cabinFieldOfView
+    // there (when > 0) and goes back on leaving the cabin.
     Vector3 cabinOffset{-0.6f, 2.6f, 5.0f};
+    std::string cabinPoint = "Cabin/CabinView";
+    float cabinFieldOfView = 0.0f;
     // Top-down.
     float topHeight = 45.0f;
 
@@ -38,6 +44,7 @@ private:
     void Place(float dt, bool snap);
     float farClip_ = 1000.0f;
     int lastMode_ = -1;
+    float savedFov_ = 0.0f;
     Vector3 chasePos_{0.0f};
 };
 

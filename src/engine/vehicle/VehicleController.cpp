@@ -325,6 +325,7 @@ void VehicleController::Drive(float dt) {
     if (speed > cap + 2.0f) brake = std::max(brake, Mathf::Clamp01((speed - cap - 2.0f) / 10.0f));
     bool parked = drive <= 0.01f && speed < parkingSpeed;
 
+    appliedSteer_ = s;
     float maxSteer = Mathf::Lerp(maxSteerAngle, highSpeedSteerAngle, speed / std::max(1.0f, highSpeedSteerAngleAtSpeed));
     steerAngle_ = Mathf::MoveTowards(steerAngle_, s * maxSteer, steerSpeed * dt);
 

@@ -90,6 +90,8 @@ public:
     float speed = 0.0f;      // km/h, always >= 0
     float engineRPM = 0.0f;
     float forwardSpeed() const;  // km/h, negative when rolling backwards
+    // The steering the last step applied, player's or held, -1 left .. 1 right.
+    float appliedSteer() const { return appliedSteer_; }
 
     Rigidbody* rigid() const;
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
@@ -131,6 +133,7 @@ private:
     double holdUntil_[3] = {-1.0, -1.0, -1.0};
     float holdValue_[3] = {0, 0, 0};
     float steerAngle_ = 0.0f;
+    float appliedSteer_ = 0.0f;
     float load_ = 0.0f;
     int gearTarget_ = 0;
     double lastShift_ = -10.0;

@@ -1,0 +1,145 @@
+#include "content/prefabs/BusCabin.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/common/Kit.h"
+#include "content/prefabs/bus/MeshBuild.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace busway::content {
+
+using namespace engine;
+using build::MeshBuild;
+
+namespace {
+
+const Color kBlack = Color::FromHex(0x141416);
+const Color kFace = Color::FromHex(0x0e1a24);
+const Color kTick = Color::FromHex(0xe8eef2);
+const Color kNeedle = Color::FromHex(0xff5a1f);
+const Color kMirror = Color::FromHex(0x9fb4c4);
+
+// A needle from its pivot up the dial's face (local +Y); its pivot turns about local Z.
+GameObject* Needle(const std::string& name, Transform* parent, Vector3 at, float length, std::shared_ptr<Material> m) {
+    GameObject* pivot = Empty(name, parent, at);
+    MeshBuild b;
+    b.Box({0, length * 0.45f, -0.004f}, {0.008f, length, 0.004f}, kNeedle);
+    b.Cylinder({0, 0, -0.006f}, 0.012f, 0.006f, kBlack, {90, 0, 0}, 10);
+    SolidShared(name + "Mesh", b.mesh(), m, {0, 0, 0}, &pivot->transform());
+    return pivot;
+}
+
+// A round dial in the local XY plane, facing -Z, with `ticks` marks from angle a0 to a1.
+void Dial(MeshBuild& b, Vector3 c, float r, int ticks, float a0, float a1, Color rim) {
+    b.Cylinder(c + Vector3(0, 0, 0.01f), r, 0.02f, kFace, {90, 0, 0}, 20);
+    b.Cylinder(c + Vector3(0, 0, 0.016f), r + 0.01f, 0.02f, rim, {90, 0, 0}, 20);
+    for (int i = 0; i < ticks; ++i) {
+        float a = a0 + (a1 - a0) * float(i) / float(ticks - 1);
+        float rad = a * Mathf::Deg2Rad;
+        Vector3 at = c + Vector3(-std::sin(rad) * r * 0.82f, std::cos(rad) * r * 0.82f, -0.002f);
+        b.Box(at, {0.006f, r * 0.22f, 0.004f}, kTick, {0, 0, a});
+    }
+}
+
+}  // namespace
+
+GameObject* MakeBusCabin(Transform* bus, const CabinShape& s, std::shared_ptr<Material> paint,
+                         std::shared_ptr<Material> vertexColoured) {
+    const float hw = s.W * 0.5f, zf = s.zFront;
+    // The driver sits left; eye height above the seat floor, a little over a metre behind the glass.
+    const Vector3 eye(-hw + 0.8f, s.driverFloor + 1.5f, zf - 1.15f);
+    GameObject* cabin = Empty("Cabin", bus);
+    Transform* t = &cabin->transform();
+    // Looking a little down so the road, not the roof, fills the windscreen.
+    Empty("CabinView", t, eye, {8, 0, 0});
+
+    // A low shelf under the windscreen keeps the road in view; the instruments stand in a pod
+    // in front of the driver, just under the eye line.
+    const float shelfTop = s.glassBottom + 0.04f;
+    MeshBuild dash;
+    dash.Box({0, shelfTop - 0.2f, zf - 0.24f}, {s.W - 0.12f, 0.4f, 0.44f}, s.dash);
+    dash.Box({0, shelfTop - 0.02f, zf - 0.47f}, {s.W - 0.12f, 0.05f, 0.04f}, s.accent);
+    dash.Box({0, (shelfTop - 0.4f + s.driverFloor) * 0.5f, zf - 0.12f}, {s.W - 0.12f, shelfTop - 0.4f - s.driverFloor, 0.2f}, s.dash);
+    const Vector3 gaugeAt(eye.x, eye.y - 0.28f, eye.z + 0.7f);
+    const float podTop = gaugeAt.y + 0.09f;
+    dash.Box({eye.x, (shelfTop + podTop) * 0.5f, gaugeAt.z + 0.07f}, {0.56f, podTop - shelfTop, 0.12f}, s.dash);
+    dash.Box({eye.x, podTop + 0.01f, gaugeAt.z + 0.04f}, {0.6f, 0.02f, 0.16f}, s.dash);
+    dash.Box({eye.x, podTop + 0.01f, gaugeAt.z - 0.04f}, {0.6f, 0.025f, 0.015f}, s.accent);
+    // A switch panel to the right.
+    for (int i = 0; i < 6; ++i)
+        dash.Box({eye.x + 0.55f + 0.08f * float(i), shelfTop + 0.015f, zf - 0.3f}, {0.05f, 0.02f, 0.04f},
+                 i % 3 == 0 ? kNeedle : kTick);
+    SolidShared("Dashboard", dash.mesh(), vertexColoured, {0, 0, 0}, t);
+
+    // Instruments, tilted to face the eye.
+    Vector3 toEye = eye - gaugeAt;
+    float tilt = std::atan2(toEye.y, -toEye.z) * Mathf::Rad2Deg;
+    GameObject* gauges = Empty("Gauges", t, gaugeAt, {tilt, 0, 0});
+    MeshBuild faces;
+    faces.Box({0, 0, 0.03f}, {0.52f, 0.18f, 0.02f}, kBlack);
+    Dial(faces, {-0.12f, 0, 0}, 0.08f, 7, 120.0f, -120.0f, s.accent);
+    Dial(faces, {0.13f, 0, 0}, 0.06f, 5, 45.0f, -45.0f, s.accent);
+    faces.Box({0.13f - 0.042f, -0.03f, -0.002f}, {0.012f, 0.012f, 0.004f}, kNeedle);  // empty mark
+    SolidShared("Dials", faces.mesh(), vertexColoured, {0, 0, 0}, &gauges->transform());
+    Needle("SpeedNeedle", &gauges->transform(), {-0.12f, 0, -0.012f}, 0.066f, vertexColoured);
+    Needle("FuelNeedle", &gauges->transform(), {0.13f, 0, -0.012f}, 0.048f, vertexColoured);
+
+    // Steering wheel, a bus's flat one, on its column; the wheel turns about its own axis.
+    const Vector3 wheelAt(eye.x, eye.y - 0.52f, eye.z + 0.47f);
+    GameObject* mount = Empty("WheelMount", t, wheelAt, {50, 0, 0});
+    MeshBuild column;
+    column.Box({0, 0, 0.25f}, {0.07f, 0.07f, 0.5f}, kBlack);
+    SolidShared("Column", column.mesh(), vertexColoured, {0, 0, 0}, &mount->transform());
+    GameObject* wheel = Empty("SteeringWheel", &mount->transform());
+    MeshBuild w;
+    const float R = 0.24f;
+    const int seg = 20;
+    for (int i = 0; i < seg; ++i) {
+        float a = 360.0f * float(i) / float(seg), rad = a * Mathf::Deg2Rad;
+        w.Box({-std::sin(rad) * R, std::cos(rad) * R, 0}, {2 * R * std::sin(Mathf::PI / seg) + 0.01f, 0.035f, 0.035f}, kBlack, {0, 0, a});
+    }
+    for (float a : {90.0f, -90.0f, 180.0f}) {
+        float rad = a * Mathf::Deg2Rad;
+        w.Box({-std::sin(rad) * R * 0.5f, std::cos(rad) * R * 0.5f, 0.005f}, {0.03f, R, 0.015f}, s.accent, {0, 0, a});
+    }
+    w.Cylinder({0, 0, 0.0f}, 0.06f, 0.04f, s.dash, {90, 0, 0}, 14);
+    w.Box({0, R, -0.01f}, {0.04f, 0.04f, 0.04f}, kNeedle);  // top mark shows the turn
+    SolidShared("WheelRim", w.mesh(), vertexColoured, {0, 0, 0}, &wheel->transform());
+
+    // Windscreen frame, painted like the body.
+    MeshBuild frame;
+    const float zF = zf - 0.04f;
+    for (int sd = -1; sd <= 1; sd += 2)
+        frame.Box({sd * (hw - 0.07f), (s.glassBottom + s.glassTop) * 0.5f, zF}, {0.12f, s.glassTop - s.glassBottom + 0.1f, 0.1f});
+    frame.Box({0, s.glassTop + 0.04f, zF}, {s.W - 0.06f, 0.12f, 0.1f});
+    frame.Box({0, s.glassBottom - 0.02f, zF}, {s.W - 0.06f, 0.06f, 0.1f});
+    // Sun visor above the driver.
+    frame.Box({eye.x, s.glassTop - 0.06f, zf - 0.2f}, {0.7f, 0.03f, 0.3f}, Color(0.8f, 0.8f, 0.8f, 1), {-12, 0, 0});
+    SolidShared("WindscreenFrame", frame.mesh(), paint, {0, 0, 0}, t);
+
+    // Mirrors on arms out in front of the corners, where the driver sees them through the glass.
+    GameObject* mirrors = Empty("Mirrors", t);
+    MeshBuild housing, glass;
+    for (int sd = -1; sd <= 1; sd += 2) {
+        // Hung in front of the glass, each where the HUD leaves the windscreen clear.
+        Vector3 m = sd < 0 ? Vector3(eye.x - 0.46f, eye.y + 0.21f, zf + 0.55f) : Vector3(eye.x + 1.18f, eye.y + 0.09f, zf + 0.9f);
+        Vector3 root(sd * (hw - 0.05f), s.glassTop + 0.1f, zf + 0.05f);
+        Vector3 d = m - root;
+        Vector3 mid = (m + root) * 0.5f;
+        float len = glm::length(d);
+        float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+        float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+        housing.Box(mid, {0.035f, 0.035f, len}, kBlack, {pitch, yaw, 0});
+        float face = sd < 0 ? 15.0f : -30.0f;  // turned towards the driver
+        housing.Box(m, {0.26f, 0.42f, 0.07f}, Color::white(), {0, face, 0});
+        Vector3 back = Euler(0, face, 0) * Vector3(0, 0, -0.04f);
+        glass.Box(m + back, {0.21f, 0.36f, 0.01f}, kMirror, {0, face, 0});
+    }
+    SolidShared("MirrorHousings", housing.mesh(), paint, {0, 0, 0}, &mirrors->transform());
+    SolidShared("MirrorGlass", glass.mesh(), vertexColoured, {0, 0, 0}, &mirrors->transform());
+    return cabin;
+}
+
+}  // namespace busway::content
