@@ -80,6 +80,13 @@ void BM_CareerFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerFrameHeadless)->Unit(benchmark::kMillisecond);
 
+// One timed step, kept out of line so `valgrind --tool=callgrind --toggle-collect='*TimedStep*'`
+// counts it alone.
+[[gnu::noinline]] void TimedStep(bool physicsOnly) {
+    if (physicsOnly) Physics::Simulate(0.02f);
+    else Engine::Get().Frame(0.02f);
+}
+
 // The floor under every fixed step of "CarrerMode": the level standing at its start with no
 // traffic at all. arg 0: one engine frame of exactly one fixed step; arg 1: the physics step alone.
 void BM_CareerFixedStepNoTraffic(benchmark::State& state) {
@@ -103,10 +110,7 @@ void BM_CareerFixedStepNoTraffic(benchmark::State& state) {
     }
     bool physicsOnly = state.range(0) == 1;
     state.SetLabel(physicsOnly ? "physics step" : "frame of one fixed step");
-    for (auto _ : state) {
-        if (physicsOnly) Physics::Simulate(0.02f);
-        else Engine::Get().Frame(0.02f);
-    }
+    for (auto _ : state) TimedStep(physicsOnly);
     auto& ps = PhysicsSystem::Get();
     state.counters["colliders"] = ps.colliderCount();
     state.counters["triggers"] = ps.triggerCount();

@@ -302,7 +302,9 @@ void BuildTopBar(Transform* hud) {
 // The option wheel: twelve round keys on a dial that turns an entry up to the pointer.
 const std::array<const char*, 12> kWheelNames = {"Meal", "Light", "Cluster", "Ac", "Map", "Mirror",
                                                  "Door", "Screen", "Wipper", "Toe", "Music", "Wifi"};
-const std::array<const char*, 12> kWheelGlyphs = {"MEAL", "LIGHT", "CRUISE", "AC", "MAP", "MIRROR",
+// The cluster key is the cabin's cluster switch: the cruise control is the CRUISE key beside the
+// pedals, and is not named twice.
+const std::array<const char*, 12> kWheelGlyphs = {"MEAL", "LIGHT", "CLUSTER", "AC", "MAP", "MIRROR",
                                                   "DOOR", "SCREEN", "WIPER", "TOW", "RADIO", "WI-FI"};
 // The cabin switch each key works (the music and wi-fi keys sit one number below their entry;
 // the tow key has no switch).
@@ -311,16 +313,22 @@ const std::array<int, 12> kWheelPress = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 9, 10};
 constexpr float kWheelRadius = 215.0f;
 constexpr float kWheelKey = 112.0f;
 
+// Docked at the left edge between the top keys and the steering, clear of the bus and the lane
+// ahead in every camera; closed, it slides off the edge and leaves only its handle.
 void BuildOptionWheel(Transform* hud) {
-    const Vector2 centre{-720, 615};  // from the bottom-right corner: dial centre at x 1200 on 1920
-    GameObject* group = UIRect("WheelInput", hud, {1, 0}, {600, 600}, centre);
+    const Vector2 centre{310, 560};  // from the bottom-left corner
+    GameObject* group = UIRect("WheelInput", hud, {0, 0}, {600, 600}, centre);
     RT(group)->pivot = {0.5f, 0.5f};
     RectTransform* grt = RT(group);
-    const Vector3 shown(centre, 0), hidden(centre.x + 900, centre.y, 0);
+    const float handleX = 335.0f;  // the handle's centre, right of the dial
+    const Vector3 shown(centre, 0), hidden(55.0f - handleX, centre.y, 0);
     auto* anim = group->AddComponent<Animator>();
     anim->controller = SlidePanelController([grt](Vector3 p) { grt->anchoredPosition = Vector2(p); }, hidden, shown, 0.35f);
     anim->controller->defaultState = "Shown";
     anim->controller->defaultNormalizedTime = 1.0f;
+    Button* handle = MakeButton("WheelHandle", &group->transform(), "DIAL", {0.5f, 0.5f}, {120, 150}, {handleX, 0},
+                                "GameHandler.Wheel", {}, Color{0.1f, 0.12f, 0.17f, 0.85f});
+    handle->transform()->Find("Text")->gameObject()->GetComponent<Text>()->fontSize = 30;
 
     GameObject* dial = UIRect("Wheel", &group->transform(), {0.5f, 0.5f}, {560, 560}, {0, 0});
     auto* di = dial->AddComponent<Image>(Color{0.08f, 0.1f, 0.15f, 0.55f});
@@ -339,7 +347,6 @@ void BuildOptionWheel(Transform* hud) {
         button->onClick.AddListener(Operation{op, {}});
         // The door key works the door too: at a stop it is the one door control on screen.
         if (std::string(kWheelNames[size_t(i)]) == "Door") button->onClick.AddListener(Operation{"GameHandler.Door", {}});
-        key->transform().localRotation = Euler(0, 0, -30.0f * float(i));  // upright once turned to the pointer
 
         // The icon: blinks when the entry is asked for; child 1 is the hint.
         GameObject* item = UIObject("Item", &key->transform());
@@ -361,6 +368,7 @@ void BuildOptionWheel(Transform* hud) {
         Disc("LampRim", &key->transform(), {0.5f, 0}, 34, {0, -22}, Color{0.08f, 0.1f, 0.14f, 1});
         Disc("Blinker", &key->transform(), {0.5f, 0}, 24, {0, -17}, kWhite);
     }
+    dial->AddComponent<UprightKeys>();
     // The pointer over the top of the dial.
     GameObject* pointer = Panel("WheelPointer", &group->transform(), {0.5f, 0.5f}, {44, 44}, {0, kWheelRadius + 78},
                                 palette::gold);
@@ -435,25 +443,28 @@ void BuildInstruction(Transform* hud) {
 }
 
 // Requests and replies of the seated passengers.
+// Beside the option wheel's top, at the top of the screen, so neither covers the other.
+constexpr float kTalkShift = 440.0f;
+
 void BuildPassengerTalk(Transform* hud) {
-    GameObject* bg = Panel("bg", hud, {0, 1}, {600, 320}, {190, -175}, Color{0.96f, 0.96f, 0.98f, 0.94f});
+    GameObject* bg = Panel("bg", hud, {0, 1}, {600, 320}, {190 + kTalkShift, -175}, Color{0.96f, 0.96f, 0.98f, 0.94f});
     bg->GetComponent<Image>()->raycastTarget = false;
     bg->SetActive(false);
 
-    Text* demand = SizedLabel("PassengerDemand", hud, "", 38, {0, 1}, {560, 160}, {210, -185}, TextAnchor::MiddleCenter,
+    Text* demand = SizedLabel("PassengerDemand", hud, "", 38, {0, 1}, {560, 160}, {210 + kTalkShift, -185}, TextAnchor::MiddleCenter,
                               palette::textDark, true);
     demand->gameObject()->SetActive(false);
-    Button* yes = MakeButton("PositiveResponseBtn", hud, "", {0, 1}, {270, 120}, {205, -360},
+    Button* yes = MakeButton("PositiveResponseBtn", hud, "", {0, 1}, {270, 120}, {205 + kTalkShift, -360},
                              "PassengerRandom.PosResponse", {}, palette::good);
     Label("PositiveResponse", yes->transform(), "YES", 36, TextAnchor::MiddleCenter, kWhite, true);
-    Button* no = MakeButton("NegativeResponseBtn", hud, "", {0, 1}, {270, 120}, {505, -360},
+    Button* no = MakeButton("NegativeResponseBtn", hud, "", {0, 1}, {270, 120}, {505 + kTalkShift, -360},
                             "PassengerRandom.NegResponse", {}, palette::bad);
     Label("NegativeResponse", no->transform(), "NO", 36, TextAnchor::MiddleCenter, kWhite, true);
     yes->gameObject()->SetActive(false);
     no->gameObject()->SetActive(false);
 
     // The reply: the passenger's words beside a happy or sad face.
-    GameObject* reply = Panel("PassengerCommentObject", hud, {0, 1}, {600, 180}, {190, -175},
+    GameObject* reply = Panel("PassengerCommentObject", hud, {0, 1}, {600, 180}, {190 + kTalkShift, -175},
                               Color{0.96f, 0.96f, 0.98f, 0.94f});
     reply->GetComponent<Image>()->raycastTarget = false;
     Image* mood = MakeImage("passengerMood", &reply->transform(), {0, 0.5f}, {130, 130}, {24, 0}, kWhite);
@@ -590,7 +601,8 @@ void BuildLoadingPanel(Transform* hud) {
     auto* bi = bar->AddComponent<Image>(palette::busBody);
     bi->type = Image::Type::Filled;
     bi->fillMethod = Image::FillMethod::Horizontal;
-    bi->fillAmount = 0.6f;
+    bi->fillAmount = 0.0f;
+    panel->AddComponent<LoadingBar>()->bar = bi;
 }
 
 void BuildFuelEndPanel(Transform* hud) {
@@ -870,6 +882,8 @@ GameObject* BuildDrivingHud(bool courtesy) {
     BuildLoadingPanel(root);
 
     display->steeringWheel = hud->transform().Find("SteerControlGp/SteeringWheel")->gameObject();
+    display->doorKey = hud->transform().Find("DoorBtn")->gameObject();
+    display->wheelGroup = overlay->transform().Find("WheelInput")->gameObject();
     display->driveHint = overlay->transform().Find("tutorailPanel/Hint")->gameObject()->GetComponent<Text>();
     return canvas;
 }

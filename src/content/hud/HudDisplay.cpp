@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleControls.h"
+#include "game/level/GameHandler.h"
 
 namespace busway::content {
 
@@ -24,10 +25,30 @@ void HudDisplay::LateUpdate() {
                                                  : "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.";
         if (fuelFill && v->fuelTankCapacity > 0) fuelFill->fillAmount = std::clamp(v->fuelTank / v->fuelTankCapacity, 0.0f, 1.0f);
     }
+    if (doorKey && wheelGroup) {
+        GameHandler* gh = GameHandler::Instance.get();
+        bool wheelShowsDoor = wheelGroup->activeInHierarchy() && gh && gh->wheelOpen;
+        if (doorKey->activeSelf() == wheelShowsDoor) doorKey->SetActive(!wheelShowsDoor);
+    }
     if (steeringWheel) {
         if (auto* w = steeringWheel->GetComponent<VehicleSteeringWheel>())
             steeringWheel->transform().localRotation = Euler(0, 0, -w->angle);  // clockwise on screen
     }
+}
+
+void LoadingBar::OnEnable() {
+    elapsed_ = 0.0f;
+    if (bar) bar->fillAmount = 0.0f;
+}
+
+void LoadingBar::Update() {
+    elapsed_ += Time::deltaTime;
+    if (bar) bar->fillAmount = std::clamp(elapsed_ / duration, 0.0f, 1.0f);
+}
+
+void UprightKeys::LateUpdate() {
+    Quaternion back = glm::inverse(transform()->localRotation);
+    for (Transform* key : transform()->children()) key->localRotation = back;
 }
 
 std::shared_ptr<Sprite> HudRingSprite() {

@@ -19,9 +19,31 @@ public:
     engine::Ref<engine::Text> speedText;
     engine::Ref<engine::Image> fuelFill;
     engine::Ref<engine::GameObject> steeringWheel;
-    engine::Ref<engine::Text> driveHint;  // the ready-to-drive hint, which names the gear only when it is wrong
+    engine::Ref<engine::Text> driveHint;
+    // The door key beside the pedals gives way while the open option wheel shows its own.
+    engine::Ref<engine::GameObject> doorKey, wheelGroup;  // the ready-to-drive hint, which names the gear only when it is wrong
     float fullScaleSpeed = 140.0f;  // km/h at a full dial
 
+    void LateUpdate() override;
+};
+
+// The level's loading bar fills with what the loading panel waits for: the level controller's
+// start (0.2 s) and its hiding of the panel 2 s later, on game time.
+class LoadingBar : public engine::Component {
+public:
+    engine::Ref<engine::Image> bar;
+    float duration = 2.2f;
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float elapsed_ = 0.0f;
+};
+
+// The option wheel's keys stay upright as the dial turns.
+class UprightKeys : public engine::Component {
+public:
     void LateUpdate() override;
 };
 

@@ -518,6 +518,15 @@ void UpgradeKind(Transform* side, Transform* panels, const std::string& kind, co
     p->SetActive(kind == "Engine");
 }
 
+
+// The price of a locked paint, rim set or wrap, on its lock: it goes when the lock does.
+void PriceTag(GameObject* lock, Vector2 at, float scale = 1.0f) {
+    GameObject* tag = Panel("Price", &lock->transform(), {0.5f, 0.5f}, {96, 34}, at, Color{0.06f, 0.08f, 0.12f, 0.85f});
+    tag->GetComponent<Image>()->raycastTarget = false;
+    tag->transform().localScale = Vector3(scale);
+    Label("Text", &tag->transform(), "1000", 26, TextAnchor::MiddleCenter, palette::gold, true)->raycastTarget = false;
+}
+
 void BuildGarage(Transform* canvas) {
     GameObject* g = Hidden(UIObject("GaragePanel", canvas));
     g->GetComponent<RectTransform>()->Stretch();
@@ -548,6 +557,7 @@ void BuildGarage(Transform* canvas) {
         sw->type = Image::Type::Sliced;
         sw->raycastTarget = false;
         GameObject* lock = IconImage("Lock", sw->transform(), Icon::Lock, {1, 0}, {44, 44}, {4, -4}, Color::white())->gameObject();
+        PriceTag(lock, {-24, 62});
         lock->SetActive(i != 0);
         GameObject* sel = MakeImage("Selected", b->transform(), {0.5f, 0}, {70, 12}, {0, 6}, palette::gold)->gameObject();
         sel->GetComponent<Image>()->raycastTarget = false;
@@ -571,6 +581,7 @@ void BuildGarage(Transform* canvas) {
                                    Op("GarageManager", "ChangeRims", i), {}, palette::gold);
         IconImage("Icon", badge->transform(), Icon::Lock, {0.5f, 0.5f}, {70, 70}, {0, 0}, palette::textDark);
         badge->transform()->localScale = Vector3(0.6f);
+        PriceTag(badge->gameObject(), {-120, -150}, 1.0f / 0.6f);
     }
 
     GameObject* wraps = OptionStrip("WrapsOptions", t, false);
@@ -581,6 +592,7 @@ void BuildGarage(Transform* canvas) {
         pic->sprite = Sprite::Create(WrapTexture(i));
         pic->raycastTarget = false;
         GameObject* lock = IconImage("Lock", b->transform(), Icon::Lock, {1, 0}, {56, 56}, {-8, 8})->gameObject();
+        PriceTag(lock, {-110, 0});
         lock->SetActive(i != 0);
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/modes/CourtesyLevel.h"
 
 namespace engine {
 struct Sprite;
@@ -80,7 +81,7 @@ constexpr int currentQuality = 2;
 
 // The four career stations in index order.
 const std::vector<std::string>& CareerStationNames();
-constexpr int kCourtesyLevelCount = 10;
+using busway::kCourtesyLevelCount;
 constexpr int kSelectionLevelCount = 10;
 
 }  // namespace busway::content

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/hud/MiniMapManager.h"
 #include "game/level/BusResetSystem.h"
 #include "game/level/GameHandler.h"
+#include "game/modes/CourtesyLevel.h"
 #include "game/modes/CourtesyModeLevels.h"
 #include "game/modes/CourtesyModeManager.h"
 #include "game/passengers/BusStopManager.h"
@@ -26,20 +28,6 @@ using engine::Vector3;
 namespace {
 
 const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
-
-// The ten courtesy levels: stops to serve, seconds, coins, stop picks. A pick may repeat a stop,
-// so picks run above the target; the spare stops are optional. Times allow a careful driver, who
-// waits at every red light, about 26 km/h on average over the longest of many drawn tours, plus
-// half a minute at each stop. Levels 0 and 3 have had more (300 and 360 s were): the autopilot,
-// which waits at every red lamp, needed over 85 % of those in half its runs. Level 2 has had more
-// with them (395 s was), so that the second level of each pair stays the tighter one.
-const std::vector<CourtesyLevel>& CourtesyLevels() {
-    static const std::vector<CourtesyLevel> levels = {
-        {2, 330, 500, 3},  {2, 280, 650, 4},  {3, 440, 800, 5},  {3, 400, 1000, 5},  {4, 490, 1200, 7},
-        {4, 450, 1400, 7}, {5, 575, 1700, 8}, {5, 540, 2000, 8}, {6, 675, 2400, 10}, {6, 625, 3000, 10},
-    };
-    return levels;
-}
 
 void CollectPrefixed(GameObject* root, const std::string& prefix, std::vector<GameObject*>& out) {
     if (root->name.rfind(prefix, 0) == 0) out.push_back(root);
@@ -95,7 +83,7 @@ void WireCourtesy(const LevelParts& parts) {
 
     GameObject* h = parts.handler;
     auto* levels = h->AddComponent<CourtesyModeLevels>();
-    levels->courtesyLevels = CourtesyLevels();
+    levels->courtesyLevels.assign(std::begin(kCourtesyLevels), std::end(kCourtesyLevels));
     levels->startPoint = FindDeep(h, "StartPoint");
     GameObject* station = FindDeep(h, "FinalStation");
     if (GameObject* arrival = FindDeep(station, "Active")) {

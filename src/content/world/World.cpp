@@ -327,7 +327,10 @@ void Building(Build& w, Transform* colliders, Vector3 foot, Vector3 size, float 
 }
 
 // A bus terminal: paved plaza, the hall, platform canopies, bay markings.
-void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float roadHalf, const std::string& name) {
+// With `baysRight` the station's own bays stand on the right of the approach, so only the left
+// gets a platform: one there would wall the bays off from the road.
+void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float roadHalf, const std::string& name,
+              bool baysRight = false) {
     float yaw = YawOf(out);
     Vector3 side = RightOf(out);
     Vector3 plaza = end + out * 24.0f;
@@ -344,6 +347,7 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
     Sign(w, plaza + out * 25.0f + side * 18.0f, yaw + 180.0f, palette::accent);
     // Platforms with canopies on both sides of the approach.
     for (float s : {-1.0f, 1.0f}) {
+        if (baysRight && s > 0) continue;
         Vector3 base = end - out * 26.0f + side * s * (roadHalf + 2.5f);
         w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, kPavement);
         w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, kKerb);
@@ -764,7 +768,7 @@ BuiltWorld BuildCityWorld(bool navigation) {
         float len = Length(w.net.Trimmed(road));
         w.OnRoad("FinalStation", "finalStation", road, 0, len - 22.0f);
         Vector3 end = w.net.nodes[size_t(t)].position;
-        Terminal(w, &colliders->transform(), end, glm::normalize(end - w.net.nodes[size_t(r.a)].position), r.halfWidth(), "Final");
+        Terminal(w, &colliders->transform(), end, glm::normalize(end - w.net.nodes[size_t(r.a)].position), r.halfWidth(), "Final", true);
         w.Add("MinimapCenter", "minimapCenter", Vector3(0.0f), 0.0f, 0.0f);
     }
     // Reset zones round the edge, just outside the outer streets; the road to the final

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 
@@ -18,6 +19,25 @@ constexpr H kFixed = Component::Internal::kFixed, kUpdate = Component::Internal:
             kLate = Component::Internal::kLate, kStart = Component::Internal::kStart,
             kInvokes = Component::Internal::kInvokes, kRoutines = Component::Internal::kRoutines,
             kLive = Component::Internal::kLive;
+
+// The first slot from i on whose hooks share a bit with mask, or n. Eight slots at a time: most
+// components need no pass at all.
+size_t Next(const std::vector<H>& hooks, size_t i, size_t n, H mask) {
+    const std::uint64_t wide = 0x0101010101010101ull * mask;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, hooks.data() + i, 8);
+            if (!(eight & wide)) {
+                i += 8;
+                continue;
+            }
+        }
+        if (hooks[i] & mask) return i;
+        ++i;
+    }
+    return n;
+}
 }  // namespace
 
 Engine& Engine::Get() {
@@ -147,7 +167,8 @@ void Engine::Frame(float dtIn) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::time = Time::fixedTime;
         size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
+        constexpr H kFixedPass = kFixed | kStart;
+        for (size_t i = Next(hooks_, 0, n, kFixedPass); i < n; i = Next(hooks_, i + 1, n, kFixedPass)) {
             if ((hooks_[i] & kLive) == 0 || (hooks_[i] & (kFixed | kStart)) == 0) continue;
             Component* c = components_[i];
             if (c->destroyed_ || !c->live_) continue;
@@ -165,14 +186,15 @@ void Engine::Frame(float dtIn) {
         for (auto& [_, s] : systems_) s->FixedStep(Time::fixedDeltaTime);
         Flush();
         n = components_.size();
-        for (size_t i = 0; i < n; ++i) TickRoutinesAt(i, Component::Phase::Fixed);
+        for (size_t i = Next(hooks_, 0, n, kRoutines); i < n; i = Next(hooks_, i + 1, n, kRoutines))
+            TickRoutinesAt(i, Component::Phase::Fixed);
         Time::time = frameTime;
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = scaled;
 
     size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = Next(hooks_, 0, n, kStart); i < n; i = Next(hooks_, i + 1, n, kStart)) {
         if ((hooks_[i] & (kLive | kStart)) != (kLive | kStart)) continue;
         Component* c = components_[i];
         if (c->destroyed_ || !c->live_) continue;
@@ -181,7 +203,7 @@ void Engine::Frame(float dtIn) {
         c->started_ = true;
         c->Start();
     }
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = Next(hooks_, 0, n, kUpdate); i < n; i = Next(hooks_, i + 1, n, kUpdate)) {
         if ((hooks_[i] & (kLive | kUpdate)) != (kLive | kUpdate)) continue;
         Component* c = components_[i];
         if (c->destroyed_ || !c->live_ || !c->started_) continue;
@@ -191,7 +213,8 @@ void Engine::Frame(float dtIn) {
     Flush();
 
     n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    constexpr H kTimed = kInvokes | kRoutines;
+    for (size_t i = Next(hooks_, 0, n, kTimed); i < n; i = Next(hooks_, i + 1, n, kTimed)) {
         if (!(hooks_[i] & (kInvokes | kRoutines))) continue;
         Component* c = components_[i];
         if (c->destroyed_) continue;
@@ -203,7 +226,7 @@ void Engine::Frame(float dtIn) {
     for (auto& [_, s] : systems_) s->AfterUpdate();
 
     n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = Next(hooks_, 0, n, kLate); i < n; i = Next(hooks_, i + 1, n, kLate)) {
         if ((hooks_[i] & (kLive | kLate)) != (kLive | kLate)) continue;
         Component* c = components_[i];
         if (c->destroyed_ || !c->live_ || !c->started_) continue;
@@ -215,7 +238,8 @@ void Engine::Frame(float dtIn) {
     for (auto& [_, s] : systems_) s->Render();
 
     n = components_.size();
-    for (size_t i = 0; i < n; ++i) TickRoutinesAt(i, Component::Phase::EndOfFrame);
+    for (size_t i = Next(hooks_, 0, n, kRoutines); i < n; i = Next(hooks_, i + 1, n, kRoutines))
+        TickRoutinesAt(i, Component::Phase::EndOfFrame);
     Flush();
 
     RunDestroys();

@@ -17,11 +17,18 @@ Matrix4 Transform::localMatrix() const {
 
 namespace {
 std::uint64_t g_lastStamp = 0;
+std::uint64_t g_pass = 0;  // the read-only pass open now; 0 none
+std::uint64_t g_lastPass = 0;
 
 template <class T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 }  // namespace
 
+Transform::ReadOnlyPass::ReadOnlyPass() { g_pass = ++g_lastPass; }
+Transform::ReadOnlyPass::~ReadOnlyPass() { g_pass = 0; }
+
 std::uint64_t Transform::chainStamp() const {
+    if (g_pass && checkedInPass_ == g_pass) return stamp_;
+    checkedInPass_ = g_pass;
     std::uint64_t above = parent_ ? parent_->chainStamp() : 0;
     // Bitwise: a value that compares equal but is not (0 and -0) could still change a result.
     if (stamp_ == 0 || above != seen_.parentStamp || parent_ != seen_.parent || !Same(localPosition, seen_.position) ||

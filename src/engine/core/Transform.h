@@ -67,6 +67,15 @@ public:
     // Changes whenever this transform's local values or parent, or any transform above it, have
     // changed since it was last asked; equal stamps mean equal world values.
     std::uint64_t chainStamp() const;
+    // While one is alive nothing writes a transform, so each is compared once however many
+    // children ask (a pass over every collider of the scene).
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+    };
 
 private:
     friend class GameObject;
@@ -86,6 +95,7 @@ private:
     };
     mutable Seen seen_;
     mutable std::uint64_t stamp_ = 0;  // 0: not seen yet
+    mutable std::uint64_t checkedInPass_ = 0;
     mutable std::uint64_t matrixStamp_ = 0, rotationStamp_ = 0;
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -377,6 +377,7 @@ void PhysicsSystem::Impl::PushTransforms() {
         }
         in.preVelocity = FromBt(b->getLinearVelocity());
     }
+    Transform::ReadOnlyPass pass;  // nothing below writes a transform
     for (Collider* c : colliders) {
         auto& in = *c->internal_;
         if (!in.object) continue;

@@ -340,7 +340,12 @@ TEST_F(DrivingHud, OptionWheelSlidesAwayAndBack) {
     anim->SetTrigger("Close");
     Advance(1.0f);
     EXPECT_EQ(anim->currentState(), "Hidden");
-    EXPECT_GT(rt->anchoredPosition.x, shown.x + 500);
+    EXPECT_LT(rt->anchoredPosition.x, shown.x - 500);
+    // Off the left edge but for its handle, which opens it again.
+    Rect dial = RefRect(Deep(canvas, "Wheel")), handle = RefRect(Deep(canvas, "WheelHandle"));
+    EXPECT_LE(dial.x + dial.width, 0.0f);
+    EXPECT_GE(handle.x + handle.width, 60.0f);
+    EXPECT_LE(handle.x + handle.width, 160.0f);
     anim->SetTrigger("Open");
     Advance(1.0f);
     EXPECT_NEAR(rt->anchoredPosition.x, shown.x, 1.0f);
@@ -389,6 +394,23 @@ TEST_F(DrivingHud, MiniMapShowsARenderTarget) {
     auto tex = busway::content::HudMiniMapTexture(canvas);
     ASSERT_NE(tex, nullptr);
     EXPECT_GE(tex->width, 256);
+}
+
+}  // namespace
+
+namespace {
+
+// The level's loading bar shows how far the wait it stands for has come, not a fixed fill.
+TEST_F(DrivingHud, LoadingBarFillsWithTheLevelsStartWait) {
+    GameObject* panel = Deep(canvas, "LoadingScrenPanel");
+    auto* bar = Deep(canvas, "LoadingScrenPanel")->transform().Find("Bar")->gameObject()->GetComponent<Image>();
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
+    Advance(1.1f);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.03f);
+    Advance(1.2f);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
 }
 
 }  // namespace

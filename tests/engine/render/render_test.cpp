@@ -153,34 +153,40 @@ TEST(ShadowFit, SquareMovesInWholeTexelsAndHoldsTheFocus) {
     }
 }
 
-// Slow frames give up render scale first, then a level; fast ones bring back only the scale;
-// loading stalls and a fixed quality change nothing.
+// Slow frames give up render scale first, then a level, in turn down to low; fast ones bring
+// back only the scale; loading stalls and a fixed quality change nothing.
 TEST(AutoQuality, StepsDownOnSlowFramesAndGivesBackOnlyTheScale) {
-    auto feed = [](float dt, int frames) {
-        for (int i = 0; i < frames; ++i) RenderQuality::Observe(dt);
-    };
-    RenderQuality::level = RenderQuality::Level::High;
+    using L = RenderQuality::Level;
+    RenderQuality::level = L::High;
     RenderQuality::renderScale = 1.0f;
     RenderQuality::automatic = false;
-    feed(0.05f, 600);
-    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::High);
+    for (int i = 0; i < 600; ++i) RenderQuality::Observe(0.05f);
+    EXPECT_EQ(RenderQuality::level, L::High);
+
     RenderQuality::automatic = true;
     RenderQuality::SceneChanged();
-    feed(0.5f, 600);  // stalls
+    for (int i = 0; i < 600; ++i) RenderQuality::Observe(0.5f);  // stalls
     EXPECT_EQ(RenderQuality::renderScale, 1.0f);
-    feed(0.03f, 120);
-    EXPECT_EQ(RenderQuality::renderScale, 0.875f);
-    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::High);
-    feed(0.03f, 240);
+    // 10 frames a second: every step within a few seconds, in this order.
+    std::vector<std::pair<L, float>> steps;
+    float firstStepAt = -1, t = 0;
+    for (int i = 0; i < 600; ++i, t += 0.1f) {
+        RenderQuality::Observe(0.1f);
+        if (steps.empty() || steps.back() != std::pair(RenderQuality::level, RenderQuality::renderScale)) {
+            steps.emplace_back(RenderQuality::level, RenderQuality::renderScale);
+            if (steps.size() == 2) firstStepAt = t;
+        }
+    }
+    std::vector<std::pair<L, float>> want = {{L::High, 1.0f},   {L::High, 0.875f},  {L::High, 0.75f},
+                                             {L::Medium, 1.0f}, {L::Medium, 0.875f}, {L::Medium, 0.75f},
+                                             {L::Low, 1.0f},    {L::Low, 0.875f},    {L::Low, 0.75f}};
+    EXPECT_EQ(steps, want);
+    EXPECT_LT(firstStepAt, 2.5f);
+    for (int i = 0; i < 3000; ++i) RenderQuality::Observe(0.005f);
     EXPECT_EQ(RenderQuality::renderScale, 1.0f);
-    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::Medium);
-    feed(0.03f, 90 + 30 + 90);
-    EXPECT_EQ(RenderQuality::renderScale, 0.75f);
-    feed(0.005f, 90 * 7);
-    EXPECT_EQ(RenderQuality::renderScale, 1.0f);
-    EXPECT_EQ(RenderQuality::level, RenderQuality::Level::Medium);
+    EXPECT_EQ(RenderQuality::level, L::Low);
     RenderQuality::automatic = false;
-    RenderQuality::level = RenderQuality::Level::High;
+    RenderQuality::level = L::High;
 }
 
 TEST_F(RenderHeadless, CoveredCamerasAndTexturesNotDueAreNotDrawn) {
