@@ -628,6 +628,23 @@ void BuildGarage(Transform* canvas) {
     }
     MakeButton("StatsUpgradeBtn", card, "UPGRADE", {0.5f, 0}, {300, 70}, {0, 12}, "GarageManager.Upgrade", {}, palette::accent);
 
+    // A locked bus: its name, a lock badge and its stats where an owned bus has its stats card.
+    GameObject* locked = Hidden(Panel("LockedBusCard", t, {1, 1}, {500, 420}, {-40, -210}, palette::panel));
+    Transform* lc = &locked->transform();
+    GameObject* lh = UIRect("TitleArea", lc, {0.5f, 1}, {460, 70}, {0, -10});
+    Label("LockedBusName", &lh->transform(), "", 42, TextAnchor::MiddleLeft, Color::white(), true)
+        ->GetComponent<RectTransform>()->Stretch({0, 0, 80, 0});
+    IconImage("LockBadge", &lh->transform(), Icon::Lock, {1, 0.5f}, {60, 60}, {-10, 0}, palette::gold);
+    for (int k = 0; k < 4; ++k) {
+        GameObject* row = UIRect(std::string("Locked") + rows[k][1] + "Row", lc, {0.5f, 1}, {460, 60}, {0, -90 - float(k) * 62});
+        Label("Caption", &row->transform(), rows[k][0], 30, TextAnchor::MiddleLeft, Color::white(), true)
+            ->GetComponent<RectTransform>()->Stretch({0, 0, 250, 0});
+        Bar(std::string("Locked") + rows[k][1] + "Track", std::string("Locked") + rows[k][1], &row->transform(), {1, 0.5f},
+            {240, 32}, {0, 0}, 0.15f);
+    }
+    Label("LockedNote", lc, "BUY IT TO DRIVE AND UPGRADE", 26, TextAnchor::MiddleCenter, palette::gold, true)
+        ->GetComponent<RectTransform>()->Stretch({20, 20, 20, 340});
+
     Button* buyBus = MakeButton("BuyBtn", t, "", {1, 0}, {440, 150}, {-40, 220}, "GarageManager.BuyBus", {}, palette::gold);
     buyBus->gameObject()->SetActive(false);
     IconImage("CoinIcon", buyBus->transform(), Icon::Coin, {0, 0.5f}, {84, 84}, {24, 0}, Color::white());
