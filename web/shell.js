@@ -112,6 +112,7 @@
   // Where the button a script would press is, in CSS pixels: {x, y, width, height} or null.
   // target: "@Class.Method(arg)" for the button bound to that operation, or an object's name.
   window.buswayButtonRect = function (target) {
+    if (!window.buswayReady) return null;  // the game has not started yet
     var M = window.Module, out = M._malloc(16);
     try {
       if (!M.ccall('busway_button_rect', 'number', ['string', 'number'], [target, out])) return null;
@@ -122,6 +123,7 @@
     }
   };
   window.buswayQuery = function (q) {
+    if (!window.buswayReady) return '';
     return window.Module.ccall('busway_query', 'string', ['string'], [q]);
   };
 })();

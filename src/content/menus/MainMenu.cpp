@@ -518,6 +518,15 @@ void UpgradeKind(Transform* side, Transform* panels, const std::string& kind, co
     p->SetActive(kind == "Engine");
 }
 
+
+// The price of a locked paint, rim set or wrap, on its lock: it goes when the lock does.
+void PriceTag(GameObject* lock, Vector2 at, float scale = 1.0f) {
+    GameObject* tag = Panel("Price", &lock->transform(), {0.5f, 0.5f}, {96, 34}, at, Color{0.06f, 0.08f, 0.12f, 0.85f});
+    tag->GetComponent<Image>()->raycastTarget = false;
+    tag->transform().localScale = Vector3(scale);
+    Label("Text", &tag->transform(), "1000", 26, TextAnchor::MiddleCenter, palette::gold, true)->raycastTarget = false;
+}
+
 void BuildGarage(Transform* canvas) {
     GameObject* g = Hidden(UIObject("GaragePanel", canvas));
     g->GetComponent<RectTransform>()->Stretch();
@@ -548,6 +557,7 @@ void BuildGarage(Transform* canvas) {
         sw->type = Image::Type::Sliced;
         sw->raycastTarget = false;
         GameObject* lock = IconImage("Lock", sw->transform(), Icon::Lock, {1, 0}, {44, 44}, {4, -4}, Color::white())->gameObject();
+        PriceTag(lock, {-24, 62});
         lock->SetActive(i != 0);
         GameObject* sel = MakeImage("Selected", b->transform(), {0.5f, 0}, {70, 12}, {0, 6}, palette::gold)->gameObject();
         sel->GetComponent<Image>()->raycastTarget = false;
@@ -571,6 +581,7 @@ void BuildGarage(Transform* canvas) {
                                    Op("GarageManager", "ChangeRims", i), {}, palette::gold);
         IconImage("Icon", badge->transform(), Icon::Lock, {0.5f, 0.5f}, {70, 70}, {0, 0}, palette::textDark);
         badge->transform()->localScale = Vector3(0.6f);
+        PriceTag(badge->gameObject(), {-120, -150}, 1.0f / 0.6f);
     }
 
     GameObject* wraps = OptionStrip("WrapsOptions", t, false);
@@ -581,6 +592,7 @@ void BuildGarage(Transform* canvas) {
         pic->sprite = Sprite::Create(WrapTexture(i));
         pic->raycastTarget = false;
         GameObject* lock = IconImage("Lock", b->transform(), Icon::Lock, {1, 0}, {56, 56}, {-8, 8})->gameObject();
+        PriceTag(lock, {-110, 0});
         lock->SetActive(i != 0);
     }
 
@@ -615,6 +627,23 @@ void BuildGarage(Transform* canvas) {
         Bar(std::string(rows[k][1]) + "Track", rows[k][1], &row->transform(), {1, 0.5f}, {240, 32}, {0, 0}, 0.15f);
     }
     MakeButton("StatsUpgradeBtn", card, "UPGRADE", {0.5f, 0}, {300, 70}, {0, 12}, "GarageManager.Upgrade", {}, palette::accent);
+
+    // A locked bus: its name, a lock badge and its stats where an owned bus has its stats card.
+    GameObject* locked = Hidden(Panel("LockedBusCard", t, {1, 1}, {500, 420}, {-40, -210}, palette::panel));
+    Transform* lc = &locked->transform();
+    GameObject* lh = UIRect("TitleArea", lc, {0.5f, 1}, {460, 70}, {0, -10});
+    Label("LockedBusName", &lh->transform(), "", 42, TextAnchor::MiddleLeft, Color::white(), true)
+        ->GetComponent<RectTransform>()->Stretch({0, 0, 80, 0});
+    IconImage("LockBadge", &lh->transform(), Icon::Lock, {1, 0.5f}, {60, 60}, {-10, 0}, palette::gold);
+    for (int k = 0; k < 4; ++k) {
+        GameObject* row = UIRect(std::string("Locked") + rows[k][1] + "Row", lc, {0.5f, 1}, {460, 60}, {0, -90 - float(k) * 62});
+        Label("Caption", &row->transform(), rows[k][0], 30, TextAnchor::MiddleLeft, Color::white(), true)
+            ->GetComponent<RectTransform>()->Stretch({0, 0, 250, 0});
+        Bar(std::string("Locked") + rows[k][1] + "Track", std::string("Locked") + rows[k][1], &row->transform(), {1, 0.5f},
+            {240, 32}, {0, 0}, 0.15f);
+    }
+    Label("LockedNote", lc, "BUY IT TO DRIVE AND UPGRADE", 26, TextAnchor::MiddleCenter, palette::gold, true)
+        ->GetComponent<RectTransform>()->Stretch({20, 20, 20, 340});
 
     Button* buyBus = MakeButton("BuyBtn", t, "", {1, 0}, {440, 150}, {-40, 220}, "GarageManager.BuyBus", {}, palette::gold);
     buyBus->gameObject()->SetActive(false);

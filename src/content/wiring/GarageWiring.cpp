@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/menus/LockedBusCard.h"
 #include "content/prefabs/Bus.h"
 #include "content/wiring/Wiring.h"
 #include "engine/core/Scene.h"
@@ -88,6 +89,16 @@ void WireGarage() {
         if (GameObject* bus = FindDeep(showroom, "Bus" + std::to_string(i))) g->buses.push_back(Catalogue(i, bus));
 
     WireRefs("GarageManager", *g, canvas, GarageManagerRefs());
+    if (GameObject* card = FindDeep(canvas, "LockedBusCard")) {
+        auto* c = card->transform().parent()->gameObject()->AddComponent<LockedBusCard>();
+        c->garage = g;
+        c->card = card;
+        c->buyBtn = g->BuyBtn;
+        c->busName = Part<Text>(card, "LockedBusName");
+        const char* bars[4] = {"LockedEngineSpecValue", "LockedBrakeSpecValue", "LockedHandlingSpecValue",
+                               "LockedAccerlationSpecValue"};
+        for (size_t k = 0; k < 4; ++k) c->stats[k] = Part<engine::Image>(card, bars[k]);
+    }
     g->PaintsBtns = ChildrenOf(g->PaintsOptions);
     g->RimsBtns = ChildrenOf(g->RimsOptions);
     g->WrapsBtns = ChildrenOf(g->WrapsOptions);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleController.h"
 
@@ -24,6 +26,10 @@ void VehicleCamera::SetFarClipPlane(float f) {
 }
 
 void VehicleCamera::Snap() { Place(0.0f, true); }
+
+namespace {
+constexpr float kCameraMargin = 0.5f;  // kept between the view and what it would go through
+}  // namespace
 
 void VehicleCamera::LateUpdate() {
     bool snap = cameraMode != lastMode_;
@@ -75,8 +81,22 @@ void VehicleCamera::Place(float dt, bool snap) {
             // Never lag so far that the vehicle leaves the view.
             Vector3 off = chasePos_ - want;
             if (glm::length(off) > distance * 0.6f) chasePos_ = want + glm::normalize(off) * distance * 0.6f;
-            me->SetPosition(chasePos_);
-            Vector3 look = p + Vector3(0, lookHeight, 0) - chasePos_;
+            // Pulled in along a cast from the vehicle, so the view never sits inside a building,
+            // a post or a canopy. Only fixed scenery blocks it: moving cars pass.
+            Vector3 from = p + Vector3(0, lookHeight, 0);
+            Vector3 place = chasePos_;
+            Vector3 ray = chasePos_ - from;
+            float reach = glm::length(ray);
+            if (reach > 1e-3f) {
+                Vector3 dir = ray / reach;
+                for (const RaycastHit& h : Physics::RaycastAll(from, dir, reach + kCameraMargin)) {
+                    if (!h.collider || h.collider->attachedRigidbody()) continue;
+                    place = from + dir * std::max(0.0f, h.distance - kCameraMargin);
+                    break;
+                }
+            }
+            me->SetPosition(place);
+            Vector3 look = from - place;
             if (glm::length(look) > 1e-3f) me->SetRotation(LookRotation(glm::normalize(look)));
             break;
         }

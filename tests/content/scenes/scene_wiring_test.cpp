@@ -92,7 +92,7 @@ TEST_F(WiringTable, LogsEachMissByComponentMemberAndName) {
     GameObject* root = Make("Canvas");
     GameObject* panel = Make("Panel", &root->transform());
     Make("Caption", &panel->transform());  // no Text on it
-    Make("Title", &panel->transform())->AddComponent<Text>();
+    Make("Title", &panel->transform())->AddComponent<Text>("");
     namespace c = busway::content;
     Panelled p;
     WiringLog log;

@@ -18,7 +18,7 @@ TEST_F(Signals, CallsLiveListenersInOrderAndEndsWithTheListener) {
     said.Connect(a, [&](int v) { heard.push_back("A" + std::to_string(v)); });
     said.Connect(b, [&](int v) {
         heard.push_back("B" + std::to_string(v));
-        Destroy(a);  // gone at the end of the frame
+        if (v == 1) Destroy(a);  // gone at the end of the frame
     });
     said.Connect(nullptr, [&](int) { heard.push_back("nobody"); });  // no listener: never connected
     said.Emit(1);

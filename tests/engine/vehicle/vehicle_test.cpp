@@ -237,6 +237,24 @@ TEST_F(VehicleTest, CameraModesPlaceTheView) {
     EXPECT_EQ(cam->farClipPlane(), 500.0f);
 }
 
+// A wall behind the bus pulls the chase view in front of it; without it the view sits back.
+TEST_F(VehicleTest, TheChaseViewPullsInBeforeAWall) {
+    auto* camObj = Make("Camera");
+    auto* cam = camObj->AddComponent<VehicleCamera>();
+    bus->transform()->SetRotation(Euler(0, 90, 0));  // facing +X: the view sits towards -X
+    Advance(0.5f);
+    Vector3 free = camObj->transform().position() - bus->transform()->position();
+    EXPECT_LT(free.x, -cam->distance + 0.5f);
+    auto* wall = Make("Wall");
+    wall->transform().localPosition = bus->transform()->position() + Vector3(-8, 5, 0);
+    wall->AddComponent<BoxCollider>()->SetSize({1, 10, 20});
+    Advance(0.5f);
+    Vector3 rel = camObj->transform().position() - bus->transform()->position();
+    EXPECT_GT(rel.x, -7.5f) << "in front of the wall";
+    EXPECT_LT(rel.x, -2.0f);
+    EXPECT_GT(glm::dot(camObj->transform().forward(), Vector3(1, 0, 0)), 0.5f);
+}
+
 TEST_F(VehicleTest, HeldControlCombinesWithThePlayersKeysAndRunsOut) {
     bus->HoldInput(VehicleController::Control::Gas, 1, 4);
     Input::SimulateKey(Key::D, true);  // the player steers meanwhile

@@ -116,6 +116,24 @@ TEST_F(Garage, BrowsingWrapsAroundAndALockedBusIsOnlyLookedAt) {
     EXPECT_EQ(Saved().currentBus, 0);
 }
 
+// A locked bus shows its name, a lock and its stats where an owned one has its stats card, and
+// each locked paint carries its price.
+TEST_F(Garage, ALockedBusShowsItsNameLockAndStats) {
+    Advance(0.1f);
+    EXPECT_FALSE(Shown("LockedBusCard"));
+    Press("GarageManager.Next");
+    Advance(0.1f);
+    EXPECT_TRUE(Shown("LockedBusCard"));
+    EXPECT_EQ(TextOf("LockedBusName"), content::BusModelName(1));
+    EXPECT_TRUE(Shown("LockBadge"));
+    engine::Transform* price = Obj("Paint3")->transform().Find("Swatch/Lock/Price/Text");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->gameObject()->GetComponent<engine::Text>()->text, "1000");
+    Press("GarageManager.Pre");
+    Advance(0.1f);
+    EXPECT_FALSE(Shown("LockedBusCard"));
+}
+
 TEST_F(Garage, ExactlyThePriceBuysTheBusAndMakesItTheOneDriven) {
     int price = content::BusPrice(1);
     struct Case {
