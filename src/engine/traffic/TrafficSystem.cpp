@@ -502,6 +502,21 @@ void TrafficSystem::Recycle() {
 
 // --------------------------------------------------------------------------------- the drive
 
+// Moves a car that is past the end of its path on to the next one of its route (picking one
+// when the route is empty); false where the way ends.
+bool TrafficSystem::NextPath(TrafficCar& c) {
+    if (c.route.empty()) {
+        int n = PickPathAfter(c.path);
+        if (n < 0) return false;
+        c.route.push_back(n);
+    }
+    c.along -= paths_[size_t(c.path)].length;
+    if (c.granted == c.path) c.granted = -1;
+    c.path = c.route.front();
+    c.route.erase(c.route.begin());
+    return true;
+}
+
 // Where each full car is on its way (kinematic cars know); moves the car on to the next path
 // once it is past the end of one.
 void TrafficSystem::Locate(TrafficCar& c) {
@@ -521,16 +536,7 @@ void TrafficSystem::Locate(TrafficCar& c) {
         VehicleController* v = c.vehicle();
         c.speed = v ? std::max(0.0f, v->forwardSpeed() / 3.6f) : 0.0f;
     }
-    for (int guard = 0; guard < 6 && c.along > paths_[size_t(c.path)].length; ++guard) {
-        if (c.route.empty()) {
-            int n = PickPathAfter(c.path);
-            if (n < 0) break;
-            c.route.push_back(n);
-        }
-        c.along -= paths_[size_t(c.path)].length;
-        if (c.granted == c.path) c.granted = -1;
-        c.path = c.route.front();
-        c.route.erase(c.route.begin());
+    for (int guard = 0; guard < 6 && c.along > paths_[size_t(c.path)].length && NextPath(c); ++guard) {
         if (!c.kinematic) {
             float lat = 0.0f;
             c.along = std::max(0.0f, Project(c.path, c.transform()->position(), c.along, &lat));
@@ -943,17 +949,8 @@ void TrafficSystem::MoveKinematic(TrafficCar& c, float dt) {
     }
     c.along += c.speed * dt;
     // On to the next paths.
-    for (int guard = 0; guard < 6 && c.along > paths_[size_t(c.path)].length; ++guard) {
-        if (c.route.empty()) {
-            int n = PickPathAfter(c.path);
-            if (n < 0) break;
-            c.route.push_back(n);
-        }
-        c.along -= paths_[size_t(c.path)].length;
-        if (c.granted == c.path) c.granted = -1;
-        c.path = c.route.front();
-        c.route.erase(c.route.begin());
-    }
+    for (int guard = 0; guard < 6 && c.along > paths_[size_t(c.path)].length; ++guard)
+        if (!NextPath(c)) break;
     // Heading: the chord over a few metres of the way, so corners turn smoothly.
     auto wayPoint = [&](float d) {
         float s = c.along + d;

@@ -160,6 +160,7 @@ private:
     void BuildPaths();
     void BuildFoes();
     int PickPathAfter(int path);
+    bool NextPath(TrafficCar& c);
     void Locate(TrafficCar& c);
     void Plan(TrafficCar& c, float dt);
     bool RequestJunction(TrafficCar& c, int connector, float frontToLine, TrafficCar** blocker);
