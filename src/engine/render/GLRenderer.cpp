@@ -893,6 +893,8 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
     glBindVertexArray(0);
 }
 
+void GLRenderer::Finish() { glFinish(); }
+
 bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     w = impl_->dw;
     h = impl_->dh;
