@@ -91,6 +91,7 @@ void BM_DriveFrames(benchmark::State& state) {
                                       {&passes.textures, &st.textures}, {&passes.screen, &st.screen},
                                       {&passes.finish, &st.finish}, {&passes.ui, &st.ui}}) {
                 into->cpu += from->cpu;
+                into->main += from->main;
                 into->wall += from->wall;
             }
             draws += RenderSystem::Get().stats().drawCalls;
@@ -112,6 +113,7 @@ void BM_DriveFrames(benchmark::State& state) {
                                    {"finish", &passes.finish}, {"ui", &passes.ui}}) {
                 state.counters[std::string("pass_") + name + "_cpu"] = p->cpu / kFrames;
                 state.counters[std::string("pass_") + name + "_wall"] = p->wall / kFrames;
+                state.counters[std::string("pass_") + name + "_main"] = p->main / kFrames;
             }
         }
         RenderSystem::Get().timePasses = false;

@@ -270,21 +270,31 @@ void RenderSystem::Prepare(bool draw) {
     Scratch& sc = S();
     // Pass timing: each lap waits for GL to finish and books the time since the last one.
     bool timing = draw && timePasses;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
     std::clock_t lapCpu = 0;
+    double lapMain = 0;
     auto lapWall = std::chrono::steady_clock::now();
     auto lap = [&](Stats::Pass& into) {
         if (!timing) return;
         gl_->Finish();
         std::clock_t c = std::clock();
+        double m = threadMs();
         auto w = std::chrono::steady_clock::now();
         into.cpu += double(c - lapCpu) * 1000.0 / CLOCKS_PER_SEC;
+        into.main += m - lapMain;
         into.wall += std::chrono::duration<double, std::milli>(w - lapWall).count();
         lapCpu = c;
+        lapMain = m;
         lapWall = w;
     };
     if (timing) {
         gl_->Finish();
         lapCpu = std::clock();
+        lapMain = threadMs();
         lapWall = std::chrono::steady_clock::now();
     }
     Vector2 window = Input::screenSize();

@@ -42,10 +42,10 @@ public:
         int uiVertices = 0;
         int camerasSkipped = 0;  // covered by another, or a texture not yet due
         int shadowCasters = 0;
-        // With timePasses: process CPU time (every thread: the main one and the rasteriser's)
-        // and wall time of each pass, in milliseconds.
+        // With timePasses: CPU time of the process (every thread: the main one and the
+        // rasteriser's) and of the main thread, and wall time of each pass, in milliseconds.
         struct Pass {
-            double cpu = 0, wall = 0;
+            double cpu = 0, main = 0, wall = 0;
         };
         Pass prepare, shadow, textures, screen, finish, ui;
     };
