@@ -43,7 +43,7 @@ struct GpuTexture : GpuResource {
 // Shader bodies are shared between desktop GL 3.3 and GLES 3.0; only the prefix differs.
 const char* kPrefixDesktop = "#version 330 core\n";
 const char* kPrefixES =
-    "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
 
 // Lighting is worked out per vertex: the world is low-poly with flat faces, so the result is the
 // same, and a software rasteriser pays per pixel for everything left to the fragment shader.
