@@ -4,12 +4,11 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "FuzzKit.h"
 #include "engine/app/Application.h"
 #include "engine/sdk/Ads.h"
 #include "engine/sdk/DailyRewards.h"
@@ -21,22 +20,13 @@ using engine::sdk::AdNetwork;
 using engine::sdk::DailyRewards;
 using engine::sdk::SettingsStore;
 
+const char* const fuzzkit::kTarget = "datafile_fuzz";
+using fuzzkit::Finding;
+using fuzzkit::ReadAll;
+
 namespace {
 
 std::string g_dir;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "datafile_fuzz: %s\n", what.c_str());
-    std::fflush(stderr);
-    abort();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Where the bytes are now: in place (read), or kept aside.
 void ExpectKept(const std::string& path, const std::string& bytes, bool readInPlace) {

@@ -4,12 +4,11 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "FuzzKit.h"
 #include "engine/app/Application.h"
 #include "engine/data/Json.h"
 #include "game/state/SaveData.h"
@@ -19,22 +18,13 @@ namespace fs = std::filesystem;
 using busway::SaveData;
 using busway::SaveLoadManager;
 
+const char* const fuzzkit::kTarget = "save_fuzz";
+using fuzzkit::Finding;
+using fuzzkit::ReadAll;
+
 namespace {
 
 std::string g_dir;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "save_fuzz: %s\n", what.c_str());
-    std::fflush(stderr);
-    abort();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 }  // namespace
 
