@@ -1,7 +1,6 @@
 // Overlays over the road: the mini-map, the signal mirror, the instruction line and the start hint.
 #include "content/hud/HudParts.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 
