@@ -56,7 +56,7 @@ std::string InsideScenery(Vector3 p) {
 TEST_F(IntroCamera, NeverEntersTheSceneryAtAnyStartStation) {
     busway::content::RegisterAllScenes();
     for (int bus = 0; bus < busway::content::BusModelCount(); ++bus)
-        for (int station = 0; station < busway::kCareerStationCount; ++station) {
+        for (int station = 0; station < busway::TheCareerMap().StationCount(); ++station) {
             SCOPED_TRACE("bus " + std::to_string(bus) + ", station " + std::to_string(station));
             busway::SaveData::Instance = std::make_shared<busway::SaveData>();
             busway::SaveData::Instance->sat1 = station;
