@@ -114,7 +114,8 @@ void BuildCareer() {
     PlacedProps placed = PlaceProps(w, &props->transform());
 
     GameObject* stations = Empty("Station", &handler->transform());
-    for (int i = 0; i < kCareerStationCount; ++i) {
+    const CareerMap& map = TheCareerMap();
+    for (int i = 0; i < map.StationCount(); ++i) {
         GameObject* st = Empty(std::string("Station") + std::to_string(i), &stations->transform());
         const Socket* start = nullptr;
         const Socket* arrival = nullptr;
@@ -127,7 +128,7 @@ void BuildCareer() {
         Empty("startPoint", &st->transform(), at + Vector3(0, 0.6f, 0), {0, yaw, 0});
         Empty("Paths", &st->transform())->SetActive(false);
         StationTerminalParts terminal = MakeStationTerminal(
-            &st->transform(), arrival ? PlacementAt(*arrival) : Placement{at, yaw}, kStationDisplayNames[i]);
+            &st->transform(), arrival ? PlacementAt(*arrival) : Placement{at, yaw}, map.stations[size_t(i)].displayName);
         // The world already stands a terminal here; keep the prop's markers, zone and name pylon.
         for (GameObject* part : terminal.structure) part->SetActive(false);
         GameObject* startPoint = Empty("StartPoint", &st->transform());
@@ -142,8 +143,8 @@ void BuildCareer() {
 
     // One route instruction per route id: a guide line over the road from start to destination.
     GameObject* instructions = Empty("PathInstruction", &handler->transform());
-    for (const CareerRoute& r : kCareerRoutes) {
-        GameObject* ins = Empty(CareerRouteId(r), &instructions->transform());
+    for (const CareerRoute& r : map.routes) {
+        GameObject* ins = Empty(map.RouteId(r), &instructions->transform());
         auto* line = ins->AddComponent<LineRenderer>();
         std::vector<Vector3> pts = CareerRoutePath(r.from, r.to);
         for (auto& p : pts) p.y += 0.15f;

@@ -15,7 +15,7 @@
 #include "game/hud/MiniMapManager.h"
 #include "game/level/BusResetSystem.h"
 #include "game/level/GameHandler.h"
-#include "game/modes/CourtesyLevel.h"
+#include "game/modes/CareerMap.h"
 #include "game/modes/CourtesyModeLevels.h"
 #include "game/modes/CourtesyModeManager.h"
 #include "game/passengers/BusStopManager.h"
@@ -77,7 +77,7 @@ void WireCourtesy(const LevelParts& parts) {
 
     GameObject* h = parts.handler;
     auto* levels = h->AddComponent<CourtesyModeLevels>();
-    levels->courtesyLevels.assign(std::begin(kCourtesyLevels), std::end(kCourtesyLevels));
+    levels->courtesyLevels = TheCareerMap().courtesyLevels;
     levels->startPoint = FindDeep(h, "StartPoint");
     GameObject* station = FindDeep(h, "FinalStation");
     if (GameObject* arrival = FindDeep(station, "Active")) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/SaveData.h"
 #include "support/SceneFixture.h"
+#include "support/WiringLog.h"
 
 using namespace engine;
 using busway::SaveData;
@@ -26,20 +27,6 @@ std::vector<std::string> SceneNames() {
     busway::content::RegisterAllScenes();
     return SceneManager::Names();
 }
-
-// Collects the wiring errors of the development log while it lives.
-class WiringLog {
-public:
-    WiringLog()
-        : token_(Debug::AddListener([this](Debug::Level level, std::string_view msg) {
-              if (level == Debug::Level::Error && msg.rfind("wiring:", 0) == 0) misses.emplace_back(msg);
-          })) {}
-    ~WiringLog() { Debug::RemoveListener(token_); }
-    std::vector<std::string> misses;
-
-private:
-    int token_;
-};
 
 class SceneWiring : public SceneFixture, public ::testing::WithParamInterface<std::string> {
 protected:
