@@ -30,18 +30,12 @@ class RoadRulesScene : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-roadscene-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
         busway::GameHandler::Instance = nullptr;
     }
     void TearDown() override {
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void Load(const std::string& name) {
         busway::content::RegisterAllScenes();
@@ -49,7 +43,6 @@ protected:
         Frame();
         ASSERT_EQ(SceneManager::GetActiveScene().name, name);
     }
-    std::string dir;
 };
 
 TEST_F(RoadRulesScene, EveryCheckpostFinesTwoHundredAndWaitsHiddenForItsSpeedZone) {
