@@ -56,6 +56,14 @@ void Fence(Build& w, const std::vector<Vector3>& line, float offset) {
     }
 }
 
+// A fixed box collider standing on its foot, for scenery the mesh batch draws.
+void Solid(Transform* colliders, const char* name, Vector3 foot, Vector3 size, float yaw) {
+    auto* go = GameObject::Create(name, colliders);
+    go->transform().localPosition = foot + Vector3(0, size.y * 0.5f, 0);
+    go->transform().localRotation = Euler(0, yaw, 0);
+    go->AddComponent<BoxCollider>(Vector3(0.0f), size);
+}
+
 // A low-poly block with window bands and a roof, with a collider.
 void Building(Build& w, Transform* colliders, Vector3 foot, Vector3 size, float yaw, Color wall) {
     w.props.Box(foot, size, yaw, wall);
@@ -69,10 +77,7 @@ void Building(Build& w, Transform* colliders, Vector3 foot, Vector3 size, float 
     Color roof = size.y > 14 ? Shade(wall, 0.7f) : palette::roof;
     w.props.Box(foot + Vector3(0, size.y, 0), {size.x + 0.6f, 0.5f, size.z + 0.6f}, yaw, roof);
     if (size.y > 14) w.props.Box(foot + Vector3(0, size.y + 0.5f, 0) + q * Vector3(size.x * 0.2f, 0, 0), {size.x * 0.3f, 2.0f, size.z * 0.3f}, yaw, palette::metal);
-    auto* go = GameObject::Create("Building", colliders);
-    go->transform().localPosition = foot + Vector3(0, size.y * 0.5f, 0);
-    go->transform().localRotation = q;
-    go->AddComponent<BoxCollider>(Vector3(0.0f), size);
+    Solid(colliders, "Building", foot, size, yaw);
 }
 
 // A bus terminal: paved plaza, the hall, platform canopies, bay markings.
@@ -100,8 +105,13 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
         Vector3 base = end - out * 26.0f + side * s * (roadHalf + 2.5f);
         w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, kPavement);
         w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, kKerb);
-        for (float d : {-22.0f, -8.0f, 8.0f, 22.0f}) w.props.Box(base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, palette::metal);
+        // The canopy is solid, so the chase and intro cameras keep out of it.
+        for (float d : {-22.0f, -8.0f, 8.0f, 22.0f}) {
+            w.props.Box(base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, palette::metal);
+            Solid(colliders, "CanopyPillar", base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0);
+        }
         w.props.Box(base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, palette::busStripe);
+        Solid(colliders, "Canopy", base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw);
         for (float d : {-12.0f, 0.0f, 12.0f}) Bench(w, base + out * d + side * s * 1.4f, yaw + s * 90.0f);
         w.nav.AddQuad(base + out * -27.0f - side * 2.5f + Vector3(0, 0.25f, 0), base + out * -27.0f + side * 2.5f + Vector3(0, 0.25f, 0),
                       base + out * 27.0f + side * 2.5f + Vector3(0, 0.25f, 0), base + out * 27.0f - side * 2.5f + Vector3(0, 0.25f, 0));
