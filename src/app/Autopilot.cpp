@@ -27,13 +27,15 @@ std::optional<std::string> ParseAutopilotMode(const std::string& text, Autopilot
     }
     const std::string car = "career:";
     const int stations = TheCareerMap().StationCount(), levels = TheCareerMap().CourtesyLevelCount();
-    auto number = [](const std::string& n, int below) {
+    // A number below `below`, of one or two digits; a station's written plainly ("3", not "03").
+    auto number = [](const std::string& n, int below, bool plain) {
         if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos) return -1;
         int v = std::atoi(n.c_str());
+        if (plain && n != std::to_string(v)) return -1;
         return v < below ? v : -1;
     };
     if (text.rfind(car, 0) == 0) {
-        int s = number(text.substr(car.size()), stations);
+        int s = number(text.substr(car.size()), stations, true);
         if (s >= 0) {
             out = {true, 0, s};
             return std::nullopt;
@@ -45,7 +47,7 @@ std::optional<std::string> ParseAutopilotMode(const std::string& text, Autopilot
     }
     const std::string pre = "courtesy:";
     if (text.rfind(pre, 0) == 0) {
-        int level = number(text.substr(pre.size()), levels);
+        int level = number(text.substr(pre.size()), levels, false);
         if (level >= 0) {
             out = {false, level};
             return std::nullopt;

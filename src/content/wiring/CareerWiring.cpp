@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "content/menus/Menus.h"
-#include "content/prefabs/RoadProps.h"
+#include "content/props/ActivityStation.h"
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
@@ -97,11 +97,6 @@ void WireActivities(GameObject* handler, GameObject* hud) {
             go->onClick.AddListener("ActivityPanel.SetActive(false)", [shown] {
                 if (shown) shown->SetActive(false);
             });
-    }
-    for (GameObject* z : AllNamed("CarrerModeActivity")) {
-        auto* act = z->AddComponent<CarrerModeActivity>();
-        if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
-            act->BusStation = station->gameObject();
     }
     if (auto* gh = handler->GetComponent<GameHandler>())
         gh->TellActivityStop.Connect(gh, [](GameObject& stop) {

@@ -30,8 +30,12 @@ void HighwayZones(Build& w) {
             for (const Along& z : kHighwayZones) {
                 std::string kind = z.kind;
                 std::string name = kind + "_" + tag;
-                if (kind == "speedLimit") name = "speedLimit_" + std::to_string(limits[zoneCount++ % 8]) + "_" + tag;
+                int limit = kind == "speedLimit" ? limits[zoneCount++ % 8] : 0;
+                if (limit) name = "speedLimit_" + std::to_string(limit) + "_" + tag;
                 Socket& s = w.OnRoad(name, kind, int(ri), dir, len * z.at);
+                s.road = tag;
+                s.direction = dir;
+                s.speedLimit = limit;
                 if (kind == "densityLow" || kind == "densityHigh") {
                     s.length = 20.0f;
                     s.width = r.halfWidth() * 2;
@@ -39,7 +43,9 @@ void HighwayZones(Build& w) {
                 w.keepClear.push_back(s.position);
                 if (kind == "fuel" || kind == "activity" || kind == "checkpost" || kind == "toll") w.sideClear.push_back(s.position);
             }
-            w.OnRoad("direction_" + tag, "direction", int(ri), dir, len - 160.0f);
+            Socket& sign = w.OnRoad("direction_" + tag, "direction", int(ri), dir, len - 160.0f);
+            sign.road = tag;
+            sign.direction = dir;
         }
     }
 }

@@ -31,6 +31,11 @@ struct Socket {
     // Zones that cover a stretch ("reset", "leaves", density): size along yaw and across.
     float length = 0.0f;
     float width = 0.0f;
+    // Highway zones and signs: the carriageway they stand on ("<Road>_A" or "<Road>_B") and
+    // which way along its road that is (0 for A, 1 for B).
+    std::string road;
+    int direction = -1;
+    int speedLimit = 0;  // km/h, on "speedLimit" sockets
 };
 
 struct BuiltWorld {

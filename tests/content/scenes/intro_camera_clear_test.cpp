@@ -26,20 +26,13 @@ class IntroCamera : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-intro-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         sdk::AnalyticsService::ResetForTests();
         busway::GameHandler::Instance = nullptr;
     }
     void TearDown() override {
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    std::string dir;
 };
 
 // A fixed collider (not a body: the bus and the traffic move) that holds the point.

@@ -32,19 +32,12 @@ class SceneWiring : public SceneFixture, public ::testing::WithParamInterface<st
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-wiring-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Application::SetPersistentDataPath(dir_);
         SaveData::Instance = std::make_shared<SaveData>();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         SaveData::Instance = std::make_shared<SaveData>();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    std::string dir_;
 };
 
 TEST_P(SceneWiring, EveryReferenceAndOperationFindsItsObject) {
