@@ -8,6 +8,7 @@
 
 #include "content/audio/CueSounds.h"
 #include "engine/app/Application.h"
+#include "engine/audio/Speech.h"
 #include "engine/core/Workers.h"
 
 namespace busway::content {
@@ -120,6 +121,8 @@ void WarmSoundCache() {
         }
     }
     engine::RunJobs(jobs, 8);
+    // The voices live on in the cues mixed from them; a later look-up reads the file again.
+    engine::Speech::ClearMemory();
 }
 
 void SetSpeechEnabled(bool on) { Store().speech = on ? 1 : 0; }
