@@ -126,6 +126,17 @@ void InstallBindings(ScriptHost& host, const Options&) {
             v->fuelTank = std::clamp(std::strtof(value.c_str(), nullptr), 0.0f, 100.0f);
             return "";
         }
+        if (what == "vehicle.speed") {
+            // The bus rolls on at that speed the way it faces, as if it had been driven up to it.
+            VehicleController* v = VehicleController::activePlayerVehicle.get();
+            if (!v) return "no bus is being driven";
+            auto* rb = v->gameObject()->GetComponent<Rigidbody>();
+            if (!rb || rb->isKinematic()) return "the bus is held";
+            float kmh = std::clamp(std::strtof(value.c_str(), nullptr), 0.0f, 200.0f);
+            rb->SetVelocity(v->transform()->forward() * (kmh / 3.6f));
+            rb->WakeUp();
+            return "";
+        }
         // save.<path>: the live record is changed and saved, as a component would.
         engine::Json j = SaveDataToJson(*SaveData::Instance);
         engine::Json* cur = &j;

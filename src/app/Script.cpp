@@ -137,13 +137,15 @@ std::optional<ScriptError> ParseScript(const std::string& text, std::vector<Scri
             if (w.size() < 2) return ScriptError{n, "usage: teleport OBJECT"};
             l.args = {From(body, w, 1)};
         } else if (l.command == "set") {
-            if (w.size() < 3) return ScriptError{n, "usage: set vehicle.fuel|save.PATH VALUE"};
+            if (w.size() < 3) return ScriptError{n, "usage: set vehicle.fuel|vehicle.speed|save.PATH VALUE"};
             const std::string& what = w[1].text;
-            if (what != "vehicle.fuel" && (what.rfind("save.", 0) != 0 || what.size() == 5))
-                return ScriptError{n, "set takes vehicle.fuel or save.PATH, got '" + what + "'"};
+            if (what != "vehicle.fuel" && what != "vehicle.speed" && (what.rfind("save.", 0) != 0 || what.size() == 5))
+                return ScriptError{n, "set takes vehicle.fuel, vehicle.speed or save.PATH, got '" + what + "'"};
             std::string value = From(body, w, 2);
             if (what == "vehicle.fuel" && !InRange(value, 0, 100))
                 return ScriptError{n, "set vehicle.fuel needs a number from 0 to 100, got '" + value + "'"};
+            if (what == "vehicle.speed" && !InRange(value, 0, 200))
+                return ScriptError{n, "set vehicle.speed needs a number from 0 to 200 (km/h), got '" + value + "'"};
             l.args = {what, value};
         } else if (l.command == "quit") {
             if (auto e = need(1, "quit")) return e;

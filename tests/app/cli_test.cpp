@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Script.h"
+#include "support/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +35,9 @@ RunResult RunBusway(const std::string& args) {
     return r;
 }
 
+// The test's own data folder, for the files a run reads.
 struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("busway-cli-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+    fs::path path = busway::testing::TestDataFolder();
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(path / name) << text;
         return (path / name).string();
@@ -67,7 +64,7 @@ TEST(CommandLine, OptionsAndScriptErrors) {
         {dd + " --script " + d.Write("badwait.scn", "wait soon\n"), 2, "bad" "wait.scn:1: wait needs a number"},
         {dd + " --script " + d.Write("badhold.scn", "hold jump 2\n"), 2, "hold takes gas, brake, left or right"},
         {dd + " --script " + d.Write("badapp.scn", "app sideways\n"), 2, "badapp.scn:1: app takes focus, blur"},
-        {dd + " --script " + d.Write("badset.scn", "set weather rain\n"), 2, "badset.scn:1: set takes vehicle.fuel or save.PATH"},
+        {dd + " --script " + d.Write("badset.scn", "set weather rain\n"), 2, "badset.scn:1: set takes vehicle.fuel, vehicle.speed or save.PATH"},
         {dd + " --script " + d.Write("setcoins.scn", "set save.UserCoins 4321\nexpect save.UserCoins == 4321\n"), 0, ""},
         {dd + " --script " + d.Write("setbad.scn", "set save.UserCoins lots\n"), 1, "setbad.scn:1: set save.UserCoins: wrong type"},
         {dd + " --script " + d.Write("nobus.scn", "teleport Somewhere\n"), 1, "teleport Somewhere: no bus is being driven"},
@@ -125,7 +122,9 @@ TEST(ScenarioParser, BadLinesAreErrorsNamingTheirLine) {
         {"set vehicle.fuel -3", "set vehicle.fuel needs a number from 0 to 100"},
         {"set vehicle.fuel 55", ""},
         {"set save.busDatas.99999999999999999999999 1", ""},  // a path the save answers at run time
-        {"set save. 1", "set takes vehicle.fuel or save.PATH"},
+        {"set save. 1", "set takes vehicle.fuel, vehicle.speed or save.PATH"},
+        {"set vehicle.speed 250", "set vehicle.speed needs a number from 0 to 200 (km/h), got '250'"},
+        {"set vehicle.speed 60", ""},
         {"press", "usage: press TARGET"},
         {"expect time ~ 3", "unknown comparison '~'"},
         {"\vfly", "unknown command 'fly'"},

@@ -12,6 +12,7 @@
 #include "game/level/CinematicCamera.h"
 #include "game/level/Door.h"
 #include "game/level/GearSystem.h"
+#include "game/level/ViewpointClearance.h"
 #include "game/level/WheelInputSystem.h"
 #include "game/level/myController.h"
 
@@ -49,6 +50,7 @@ void WireIntroCamera(GameObject* cutScene) {
     c->fieldOfView = 50;
     c->farClipPlane = 500;
     c->depth = 5;  // over the chase camera while it runs
+    cam->AddComponent<busway::ViewpointClearance>();  // first: its start clears the glide before it runs
     auto* intro = cam->AddComponent<busway::CinematicCamera>();
     const float times[] = {3.0f, 3.0f, 2.5f, 2.5f};
     for (int i = 0;; ++i) {

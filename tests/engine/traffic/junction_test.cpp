@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "support/SceneFixture.h"
+#include "traffic_fixture.h"
 
 using namespace engine;
 
@@ -65,15 +65,10 @@ bool Overlap(TrafficCar* a, TrafficCar* b, float shrink) {
     return true;
 }
 
-class Junction : public SceneFixture, public ::testing::WithParamInterface<bool> {
+class Junction : public TrafficScene, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        VehicleController::activePlayerVehicle.reset();
-        auto* road = Make("Road");
-        road->transform().localPosition = {0, -0.5f, 0};
-        road->AddComponent<BoxCollider>()->SetSize({3000, 1, 3000});
-        traffic = Make("Traffic")->AddComponent<TrafficSystem>();
+        TrafficScene::SetUp();
         traffic->SetLanes(TrafficSystem::GridLanes(3, 100));
         traffic->recycle = false;
         traffic->center = kMiddle;
@@ -109,7 +104,6 @@ protected:
             if (paths[p].from == from && paths[p].to == to) return int(p);
         return -1;
     }
-    TrafficSystem* traffic = nullptr;
 };
 
 Vector3 Turned(Dir d, char turn) {

@@ -7,22 +7,14 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleFactory.h"
-#include "support/SceneFixture.h"
+#include "traffic_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class TrafficTest : public SceneFixture {
+class TrafficTest : public TrafficScene {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        VehicleController::activePlayerVehicle.reset();
-        auto* road = Make("Road");
-        road->transform().localPosition = {0, -0.5f, 0};
-        road->AddComponent<BoxCollider>()->SetSize({3000, 1, 3000});
-        traffic = Make("Traffic")->AddComponent<TrafficSystem>();
-    }
     // One straight lane along +Z with a point every 10 m.
     void StraightLane(float length = 600) {
         TrafficLane lane;
@@ -33,7 +25,6 @@ protected:
     }
     static float Z(TrafficCar* c) { return c->transform()->position().z; }
     static float Gap(TrafficCar* back, float frontZ, float frontHalf) { return frontZ - frontHalf - (Z(back) + back->halfLength); }
-    TrafficSystem* traffic = nullptr;
 };
 
 }  // namespace
