@@ -69,7 +69,7 @@ struct CareerMap {
 const CareerMap& GameCareerMap();
 // The table in use: the game's, unless a `UseCareerMap` is alive.
 const CareerMap& TheCareerMap();
-// A change to the table in use; anything built from it caches against `CareerMapVersion`.
+// Goes up whenever the table in use changes, so a cache of something built from it can tell.
 int CareerMapVersion();
 
 // Uses another table while it lives (scenes built meanwhile follow it).
