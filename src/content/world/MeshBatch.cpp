@@ -52,6 +52,7 @@ void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_pt
         mesh->colors.shrink_to_fit();
         mesh->indices.shrink_to_fit();
         mesh->MarkChanged();
+        mesh->readable = false;  // drawn only: the renderer keeps the one copy
         auto* go = GameObject::Create(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second), parent);
         go->AddComponent<MeshRenderer>(mesh, mat)->castShadows = castShadows;
         if (collide) {

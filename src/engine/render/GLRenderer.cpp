@@ -19,6 +19,7 @@ int g_context = 0;
 
 struct GpuMesh : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint32_t count = 0;  // indices uploaded
     int context = g_context;
     ~GpuMesh() override {
         if (!g_contextAlive || context != g_context) return;
@@ -358,6 +359,11 @@ struct GLRenderer::Impl {
         }
         if (m.gpuVersion == m.version) return;
         m.gpuVersion = m.version;
+        if (m.released()) {
+            // Its arrays went with the old context's copy: nothing to draw it from.
+            Debug::LogWarning("renderer: mesh released before a new GL context, not drawn");
+            return;
+        }
         std::vector<float> data;
         data.reserve(m.vertices.size() * 12);
         for (size_t i = 0; i < m.vertices.size(); ++i) {
@@ -381,11 +387,13 @@ struct GLRenderer::Impl {
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        g->count = std::uint32_t(m.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (int k = 0; k < 4; ++k) {
             glEnableVertexAttribArray(GLuint(4 + k));
             glVertexAttribDivisor(GLuint(4 + k), 1);
         }
+        const_cast<Mesh&>(m).ReleaseArrays();  // the driver holds the copy now
     }
 
     GpuTexture* TextureOf(const Texture* t) {
@@ -446,7 +454,8 @@ struct GLRenderer::Impl {
         shadowSize = size;
         if (!shadowTex) glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits over its 300 m of depth are steps of 5 mm, finer than the bias; half the memory of 24.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         // Linear with comparison: each tap is a filtered 2x2 of pass/fail.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -691,14 +700,15 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     for (auto& b : sp.batches) {
         I.UploadMesh(*b.mesh);
         auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
+        if (g->count == 0) continue;
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
         for (int k = 0; k < 4; ++k)
             glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
-        triangles += long(b.mesh->indices.size() / 3) * b.count;
+        triangles += long(g->count / 3) * b.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -793,6 +803,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         }
         I.UploadMesh(*b.mesh);
         auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
+        if (g->count == 0) return;
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
         for (int k = 0; k < 4; ++k)

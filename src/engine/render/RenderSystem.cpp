@@ -285,7 +285,7 @@ void RenderSystem::Prepare(bool draw) {
     auto& cache = sc.cache;
     cache.clear();
     for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
-        if (!r->mesh || r->materials.empty() || r->mesh->indices.empty()) continue;
+        if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
         Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
         const Bounds& b = r->mesh->bounds();
         c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
