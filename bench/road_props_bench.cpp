@@ -5,7 +5,18 @@
 #include <functional>
 #include <vector>
 
-#include "content/prefabs/RoadProps.h"
+#include "content/props/Announcement.h"
+#include "content/props/AnimalCrossing.h"
+#include "content/props/BusStop.h"
+#include "content/props/Checkpost.h"
+#include "content/props/DirectionSign.h"
+#include "content/props/FuelStation.h"
+#include "content/props/LevelCrossing.h"
+#include "content/props/SchoolCrossing.h"
+#include "content/props/SpeedLimit.h"
+#include "content/props/StationTerminal.h"
+#include "content/props/TollPlaza.h"
+#include "content/props/TrafficLight.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -17,17 +28,17 @@ using Maker = std::function<GameObject*(Transform*, const Placement&)>;
 
 const std::vector<std::pair<const char*, Maker>>& Makers() {
     static const std::vector<std::pair<const char*, Maker>> m = {
-        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a); }},
-        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 80); }},
-        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); }},
-        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); }},
-        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 4); }},
-        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); }},
-        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }},
-        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); }},
-        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); }},
-        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); }},
-        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km"); }},
+        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a).root; }},
+        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 80).root; }},
+        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a).root; }},
+        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a).root; }},
+        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 4).root; }},
+        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a).root; }},
+        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI").root; }},
+        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a).root; }},
+        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a).root; }},
+        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a).root; }},
+        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km").root; }},
     };
     return m;
 }

@@ -4,13 +4,11 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "FuzzKit.h"
 #include "engine/sdk/Ads.h"
 #include "engine/sdk/DailyRewards.h"
 #include "engine/sdk/SettingsStore.h"
@@ -21,22 +19,13 @@ using engine::sdk::AdNetwork;
 using engine::sdk::DailyRewards;
 using engine::sdk::SettingsStore;
 
+const char* const fuzzkit::kTarget = "datafile_fuzz";
+using fuzzkit::Finding;
+using fuzzkit::ReadAll;
+
 namespace {
 
 std::string g_dir;
-
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "datafile_fuzz: %s\n", what.c_str());
-    std::fflush(stderr);
-    abort();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Where the bytes are now: in place (read), or kept aside.
 void ExpectKept(const std::string& path, const std::string& bytes, bool readInPlace) {
@@ -50,21 +39,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     unsetenv("BUSWAY_SAVE_KEY");
     for (const char* v : {"BUSWAY_AD_FILL", "BUSWAY_AD_LATENCY", "BUSWAY_AD_VIDEO", "BUSWAY_MEMORY_MB", "BUSWAY_DAY_OFFSET"})
         unsetenv(v);
-    std::string tmpl = (fs::temp_directory_path() / "busway-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) Finding("no temporary folder");
-    g_dir = tmpl;
-    engine::Application::SetPersistentDataPath(g_dir);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(g_dir, ec);
-    });
+    g_dir = fuzzkit::MakeDataFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(g_dir, ec)) fs::remove_all(e.path(), ec);
+    fuzzkit::EmptyFolder(g_dir);
     static const char* kFiles[] = {"settings.json", "dailyrewards.json", "adnetwork.json", "save-key"};
     const int kind = data[0] % 4;
     const std::string path = g_dir + "/" + kFiles[kind];

@@ -4,57 +4,35 @@
 #include <stdlib.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "FuzzKit.h"
 #include "engine/data/Json.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
-namespace fs = std::filesystem;
 using busway::SaveData;
 using busway::SaveLoadManager;
+
+const char* const fuzzkit::kTarget = "save_fuzz";
+using fuzzkit::Finding;
+using fuzzkit::ReadAll;
 
 namespace {
 
 std::string g_dir;
 
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "save_fuzz: %s\n", what.c_str());
-    std::fflush(stderr);
-    abort();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     unsetenv("BUSWAY_SAVE_KEY");
-    std::string tmpl = (fs::temp_directory_path() / "busway-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) Finding("no temporary folder");
-    g_dir = tmpl;
-    engine::Application::SetPersistentDataPath(g_dir);
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(g_dir, ec);
-    });
+    g_dir = fuzzkit::MakeDataFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A clean folder per input: a file kept aside by an earlier input must not matter.
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(g_dir, ec)) fs::remove_all(e.path(), ec);
+    fuzzkit::EmptyFolder(g_dir);
     const std::string path = SaveLoadManager::SaveFilePath();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -2,18 +2,16 @@
 // of the text, and every number it lets through is one the runner can use as it is.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzKit.h"
 #include "app/Script.h"
 
+const char* const fuzzkit::kTarget = "script_fuzz";
+using fuzzkit::Finding;
+
 namespace {
-[[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "script_fuzz: %s\n", what.c_str());
-    std::fflush(stderr);
-    abort();
-}
 bool Seconds(const std::string& s) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);

@@ -8,6 +8,7 @@
 #include "engine/ui/UIQueries.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/level/GameHandler.h"
+#include "game/modes/CareerMap.h"
 #include "game/state/SaveData.h"
 
 namespace busway::app {
@@ -25,26 +26,35 @@ std::optional<std::string> ParseAutopilotMode(const std::string& text, Autopilot
         return std::nullopt;
     }
     const std::string car = "career:";
-    if (text.rfind(car, 0) == 0 && text.size() == car.size() + 1 && text.back() >= '0' && text.back() <= '3') {
-        out = {true, 0, text.back() - '0'};
-        return std::nullopt;
+    const int stations = TheCareerMap().StationCount(), levels = TheCareerMap().CourtesyLevelCount();
+    // A number below `below`, of one or two digits; a station's written plainly ("3", not "03").
+    auto number = [](const std::string& n, int below, bool plain) {
+        if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos) return -1;
+        int v = std::atoi(n.c_str());
+        if (plain && n != std::to_string(v)) return -1;
+        return v < below ? v : -1;
+    };
+    if (text.rfind(car, 0) == 0) {
+        int s = number(text.substr(car.size()), stations, true);
+        if (s >= 0) {
+            out = {true, 0, s};
+            return std::nullopt;
+        }
     }
     if (text == "courtesy") {
         out = {false, 0};
         return std::nullopt;
     }
     const std::string pre = "courtesy:";
-    if (text.rfind(pre, 0) == 0 && text.size() > pre.size()) {
-        std::string n = text.substr(pre.size());
-        if (n.find_first_not_of("0123456789") == std::string::npos && n.size() <= 2) {
-            int level = std::atoi(n.c_str());
-            if (level <= 9) {
-                out = {false, level};
-                return std::nullopt;
-            }
+    if (text.rfind(pre, 0) == 0) {
+        int level = number(text.substr(pre.size()), levels, false);
+        if (level >= 0) {
+            out = {false, level};
+            return std::nullopt;
         }
     }
-    return "--autopilot needs career, career:STATION (0 to 3), courtesy or courtesy:LEVEL (LEVEL 0 to 9), got '" + text + "'";
+    return "--autopilot needs career, career:STATION (0 to " + std::to_string(stations - 1) +
+           "), courtesy or courtesy:LEVEL (LEVEL 0 to " + std::to_string(levels - 1) + "), got '" + text + "'";
 }
 
 Autopilot::Autopilot(AutopilotMode mode, std::FILE* out) : mode_(mode), out_(out) {

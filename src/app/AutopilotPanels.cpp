@@ -94,7 +94,8 @@ void Autopilot::Panels(GameHandler& gh, VehicleController& v) {
         jobTaken_ = true;
         SaveLoadManager::LoadGame();
         int s2 = SaveData::Instance->sat2;
-        Say(std::string("job taken to ") + (s2 >= 0 && s2 < 4 ? content::kStationNames[s2] : "?") + " for " +
+        const CareerMap& map = TheCareerMap();
+        Say("job taken to " + (s2 >= 0 && s2 < map.StationCount() ? map.stations[size_t(s2)].id : std::string("?")) + " for " +
             std::to_string(SaveData::Instance->routeReward) + " coins");
     }
     if (mode_.career && Shown(gh.RoutePanel) && !jobTaken_) {

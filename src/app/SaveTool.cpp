@@ -4,18 +4,24 @@
 #include <iostream>
 
 #include "engine/data/FileIO.h"
+#include "game/modes/CareerMap.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: busway save path|show|check|reset|unlock LEVEL\n"
-    "  path   print the save file's full path\n"
-    "  show   load the save as the game does (which may create or reset it), then print it\n"
-    "  check  exit 0 if the file exists and its hash verifies, 1 otherwise; changes nothing\n"
-    "  reset  reset the save to default values (nothing happens without a file); 1 when it fails\n"
-    "  unlock LEVEL  open the courtesy levels up to LEVEL (0 to 9), as if the ones before were passed\n";
+// The last courtesy level, as the usage and the errors name it.
+std::string LastLevel() { return std::to_string(busway::TheCareerMap().CourtesyLevelCount() - 1); }
+
+std::string Usage() {
+    return "usage: busway save path|show|check|reset|unlock LEVEL\n"
+           "  path   print the save file's full path\n"
+           "  show   load the save as the game does (which may create or reset it), then print it\n"
+           "  check  exit 0 if the file exists and its hash verifies, 1 otherwise; changes nothing\n"
+           "  reset  reset the save to default values (nothing happens without a file); 1 when it fails\n"
+           "  unlock LEVEL  open the courtesy levels up to LEVEL (0 to " +
+           LastLevel() + "), as if the ones before were passed\n";
+}
 
 }  // namespace
 
@@ -23,8 +29,10 @@ int RunSaveTool(const std::vector<std::string>& args) {
     using busway::SaveLoadManager;
     if (args.size() == 2 && args[0] == "unlock") {
         const std::string& n = args[1];
-        if (n.empty() || n.size() > 1 || n.find_first_not_of("0123456789") != std::string::npos) {
-            std::cerr << "busway save: unlock needs a courtesy level 0 to 9, got '" << n << "'\n" << kUsage;
+        // One level number, written plainly ("3", not "03").
+        if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string::npos ||
+            n != std::to_string(std::stoi(n)) || std::stoi(n) >= busway::TheCareerMap().CourtesyLevelCount()) {
+            std::cerr << "busway save: unlock needs a courtesy level 0 to " << LastLevel() << ", got '" << n << "'\n" << Usage();
             return 2;
         }
         SaveLoadManager::LoadGame();
@@ -36,7 +44,7 @@ int RunSaveTool(const std::vector<std::string>& args) {
     }
     if (args.size() != 1) {
         std::cerr << (args.empty() ? "busway save: missing subcommand\n" : "busway save: too many arguments\n")
-                  << kUsage;
+                  << Usage();
         return 2;
     }
     const std::string& cmd = args[0];
@@ -80,6 +88,6 @@ int RunSaveTool(const std::vector<std::string>& args) {
         std::cout << "reset to default values: " << path << '\n';
         return 0;
     }
-    std::cerr << "busway save: unknown subcommand '" << cmd << "'\n" << kUsage;
+    std::cerr << "busway save: unknown subcommand '" << cmd << "'\n" << Usage();
     return 2;
 }

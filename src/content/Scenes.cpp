@@ -2,7 +2,7 @@
 
 #include "content/hud/Hud.h"
 #include "content/menus/Menus.h"
-#include "content/prefabs/RoadProps.h"
+#include "content/props/Props.h"
 #include "content/prefabs/bus/BusPreview.h"
 #include "content/scenes/DrivingScenes.h"
 #include "content/showcase/Showcase.h"

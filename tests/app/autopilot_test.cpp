@@ -10,6 +10,7 @@
 
 #include "app/Autopilot.h"
 #include "app/AutopilotDriver.h"
+#include "support/ProcessState.h"
 
 using busway::app::AutopilotMode;
 using busway::app::DriverPose;
@@ -159,8 +160,7 @@ TEST(AutopilotMode, Parses) {
 // time bound with a failing exit code, saying what it waited for.
 TEST(AutopilotRun, BadModeAndTheTimeBound) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("busway-bot-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = busway::testing::TestDataFolder();
     std::string base = std::string(BUSWAY_BINARY) + " --headless --data-dir " + dir.string();
     std::string log = (dir / "bot.out").string();
     int st = std::system((base + " --autopilot fly >" + log + " 2>&1").c_str());
@@ -172,5 +172,4 @@ TEST(AutopilotRun, BadModeAndTheTimeBound) {
     for (const char* line : {"waiting for scene Empty to pass", "gave up after 2 simulated seconds",
                              "was waiting for scene Empty to pass", "summary: gave up"})
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
-    fs::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Script.h"
+#include "support/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +35,9 @@ RunResult RunBusway(const std::string& args) {
     return r;
 }
 
+// The test's own data folder, for the files a run reads.
 struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("busway-cli-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+    fs::path path = busway::testing::TestDataFolder();
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(path / name) << text;
         return (path / name).string();

@@ -65,6 +65,7 @@ void BuildFuelStationPanel(Transform* hud) {
     MakeButton("CloseBtn", t, "X", {1, 1}, {120, 120}, {-30, -30}, "FuelStationSystem.ClosePanel", {}, palette::bad);
     root->SetActive(false);
 }
+
 void BuildFuelEndPanel(Transform* hud) {
     GameObject* root = nullptr;
     GameObject* card = Modal("FuelEndPanel", hud, {900, 560}, "OUT OF FUEL", &root, palette::bad);

@@ -106,6 +106,7 @@ void BuildLoadingPanel(Transform* hud) {
     bi->fillAmount = 0.0f;
     panel->AddComponent<LoadingBar>()->bar = bi;
 }
+
 void BuildActivityPanel(Transform* hud) {
     GameObject* root = nullptr;
     GameObject* card = Modal("ActivityPanel", hud, {1000, 760}, "STOP SERVED", &root, palette::good);
@@ -118,6 +119,7 @@ void BuildActivityPanel(Transform* hud) {
     MakeButton("ContinueBtn", t, "CONTINUE", {0.5f, 0}, {560, 130}, {0, 40}, "GameHandler.ActiveAgain", {}, palette::good);
     root->SetActive(false);
 }
+
 void BuildBusCheckPanel(Transform* hud) {
     GameObject* root = nullptr;
     GameObject* card = Modal("BusCheckPanel", hud, {1100, 820}, "BUS CHECK", &root);

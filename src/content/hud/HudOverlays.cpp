@@ -1,10 +1,11 @@
 // Overlays over the road: the mini-map, the signal mirror, the instruction line and the start hint.
 #include "content/hud/HudParts.h"
 
-#include <array>
+#include <cctype>
 #include <string>
 
 #include "engine/render/Texture.h"
+#include "game/modes/CareerMap.h"
 
 namespace busway::content::hud {
 using namespace engine;
@@ -30,16 +31,20 @@ void BuildMiniMap(Transform* hud, bool courtesy) {
         SizedLabel("passengerCount", &strip->transform(), "0/0", 44, {1, 0.5f}, {160, 70}, {-14, 0},
                    TextAnchor::MiddleRight, palette::gold, true);
     } else {
-        static const std::array<const char*, 12> kRoutes = {
-            "DUBAI > ABU DHABI",   "ABU DHABI > DUBAI", "ABU DHABI > SHARJAH", "SHARJAH > DUBAI",
-            "DUBAI > SHARJAH",     "SHARJAH > ABU DHABI", "AJMAN > SHARJAH",   "AJMAN > ABU DHABI",
-            "AJMAN > DUBAI",       "DUBAI > AJMAN",     "ABU DHABI > AJMAN", "SHARJAH > AJMAN"};
-        for (int i = 0; i < 12; ++i) {
+        // One tag per route, in route order: "DUBAI > ABU DHABI".
+        const CareerMap& map = TheCareerMap();
+        auto upper = [](std::string s) {
+            for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+        };
+        for (int i = 0; i < map.RouteCount(); ++i) {
+            const CareerRoute& r = map.routes[size_t(i)];
             GameObject* tag = Panel("PathInstruction" + std::to_string(i), &strip->transform(), {0.5f, 0.5f}, {310, 70},
                                     {0, 0}, palette::panel);
             tag->GetComponent<Image>()->raycastTarget = false;
-            Text* t = Label("Text", &tag->transform(), kRoutes[size_t(i)], 32, TextAnchor::MiddleCenter, kWhite, true);
-            (void)t;
+            Label("Text", &tag->transform(),
+                  upper(map.stations[size_t(r.from)].displayName) + " > " + upper(map.stations[size_t(r.to)].displayName), 32,
+                  TextAnchor::MiddleCenter, kWhite, true);
             tag->SetActive(false);
         }
     }

@@ -74,6 +74,7 @@ void BuildPassengerInfo(Transform* hud) {
     anim->controller = SlidePanelController([irt](Vector3 p) { irt->anchoredPosition = Vector2(p); }, Vector3(-460, 60, 0),
                                             Vector3(190, 60, 0), 0.35f);
 }
+
 void BuildPassengerListPanel(Transform* hud) {
     GameObject* root = nullptr;
     GameObject* card = Modal("PassengerListPanel", hud, {1000, 760}, "PASSENGERS ON BOARD", &root);

@@ -1,7 +1,6 @@
 // "HudPreview" and its variants: the driving HUD over a plain sky with some panels shown.
 #include "content/hud/Hud.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,16 +57,7 @@ void BuildPreview(const PreviewState& state) {
         img->sprite = Sprite::Create(Texture2D::Checker(64, 4, palette::grass, palette::grassDark));
     }
     canvas->transform().Find("LoadingScrenPanel")->gameObject()->SetActive(state.scene == std::string("HudPreviewLoading"));
-    auto find = [canvas](const char* n) -> GameObject* {
-        GameObject* hit = nullptr;
-        std::function<void(Transform*)> walk = [&](Transform* t) {
-            if (hit) return;
-            if (t->gameObject()->name == n) hit = t->gameObject();
-            for (Transform* c : t->children()) walk(c);
-        };
-        walk(&canvas->transform());
-        return hit;
-    };
+    auto find = [canvas](const char* n) { return FindDeep(canvas, n); };
     for (const char* n : state.show)
         if (GameObject* g = find(n)) g->SetActive(true);
     for (const char* n : state.hide)

@@ -382,11 +382,6 @@ void BuildProfile(Transform* canvas) {
 
 // ---------------------------------------------------------------- career map
 
-struct StationSpot {
-    Vector2 at;       // on the map, reference pixels from its centre
-    Vector2 label;    // name offset
-};
-
 void BuildCareerMap(Transform* canvas) {
     GameObject* p = Hidden(FullPanel("CarrerMode", canvas, Color::FromHex(0x13283d)));
     Transform* t = &p->transform();
@@ -402,18 +397,19 @@ void BuildCareerMap(Transform* canvas) {
     Label("CountryName", &countryName->transform(), "UNITED ARAB EMIRATES", 40, TextAnchor::MiddleLeft, palette::textDark, true);
 
     // Station markers by index; each a button on the map.
-    const auto& names = CareerStationNames();
-    const StationSpot spots[4] = {{{-40, -30}, {0, -95}}, {{-330, -250}, {0, -95}}, {{130, 110}, {200, 0}}, {{250, 250}, {0, 95}}};
     GameObject* stations = UIRect("stations", c, {0.5f, 0.5f}, {1120, 760}, {0, 0});
     stations->GetComponent<RectTransform>()->Stretch();
-    for (int i = 0; i < 4; ++i) {
-        Button* b = MakeButton(names[size_t(i)], &stations->transform(), "", {0.5f, 0.5f}, {130, 130}, spots[i].at,
+    const CareerMap& map = TheCareerMap();
+    for (int i = 0; i < map.StationCount(); ++i) {
+        const CareerStation& st = map.stations[size_t(i)];
+        const CareerMapSpot& spot = st.mapSpot;
+        Button* b = MakeButton(st.id, &stations->transform(), "", {0.5f, 0.5f}, {130, 130}, {spot.x, spot.y},
                                Op("CarrerModeManager", "SelectStation", i), {}, Color::white());
         b->GetComponent<Image>()->sprite = GetMenuSprites().Station;
         b->GetComponent<Image>()->type = Image::Type::Simple;
-        GameObject* la = Panel("NameTag", b->transform(), {0.5f, 0.5f}, {260, 64}, spots[i].label, palette::panel);
+        GameObject* la = Panel("NameTag", b->transform(), {0.5f, 0.5f}, {260, 64}, {spot.labelX, spot.labelY}, palette::panel);
         la->GetComponent<Image>()->raycastTarget = false;
-        Label("Name", &la->transform(), names[size_t(i)], 36, TextAnchor::MiddleCenter, Color::white(), true);
+        Label("Name", &la->transform(), st.id, 36, TextAnchor::MiddleCenter, Color::white(), true);
     }
     // Points at the stations until one is chosen.
     GameObject* hand1 = UIRect("Hand1", c, {0.5f, 0.5f}, {110, 110}, {-40, -210});
@@ -462,9 +458,11 @@ void BuildCourtesyList(Transform* canvas) {
     Transform* t = &p->transform();
     Heading("Title", t, "COURTESY LEVELS");
     GameObject* levels = UIRect("Levels", t, {0.5f, 0.5f}, {1600, 640}, {0, -70});
-    for (int i = 0; i < kCourtesyLevelCount; ++i) {
+    const int count = TheCareerMap().CourtesyLevelCount(), rows = (count + 4) / 5;
+    for (int i = 0; i < count; ++i) {
         bool open = i == 0;  // a fresh save: level 1 only
-        float x = float(i % 5) * 320.0f - 640.0f, y = i < 5 ? 160.0f : -160.0f;
+        // Rows of five, centred on the list.
+        float x = float(i % 5) * 320.0f - 640.0f, y = float(rows - 1) * 160.0f - float(i / 5) * 320.0f;
         Button* b = MakeButton("Level" + std::to_string(i + 1), &levels->transform(), "", {0.5f, 0.5f}, {280, 290}, {x, y},
                                Op("CourtesyModeManager", "SelectLevel", i), {}, palette::accent);
         b->interactable = open;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/modes/CourtesyLevel.h"
+#include "game/modes/CareerMap.h"
 
 namespace engine {
 struct Sprite;
@@ -79,9 +79,6 @@ inline const char* currentControl = "SteeringControl";
 constexpr int currentQuality = 2;
 }  // namespace menu_settings
 
-// The four career stations in index order.
-const std::vector<std::string>& CareerStationNames();
-using busway::kCourtesyLevelCount;
 constexpr int kSelectionLevelCount = 10;
 
 }  // namespace busway::content

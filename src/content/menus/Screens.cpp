@@ -32,12 +32,6 @@ const MenuSprites& GetMenuSprites() {
     return sprites;
 }
 
-const std::vector<std::string>& CareerStationNames() {
-    static const auto ids = CareerStationField<&CareerStation::id>();
-    static const std::vector<std::string> names(ids.begin(), ids.end());
-    return names;
-}
-
 namespace {
 
 // Screens without a 3D view still need a camera to clear the frame.

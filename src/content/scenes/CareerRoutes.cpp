@@ -34,7 +34,7 @@ std::string Distance(float units) {
 }  // namespace
 
 void AddRouteGuides(GameObject* instruction, int from, int to) {
-    if (!instruction || to < 0 || to > 3) return;
+    if (!instruction || to < 0 || to >= TheCareerMap().StationCount()) return;
     std::vector<Vector3> path = CareerRoutePath(from, to);
     if (path.size() < 2) return;
     std::vector<float> along(path.size(), 0.0f);
@@ -42,7 +42,7 @@ void AddRouteGuides(GameObject* instruction, int from, int to) {
     const float total = along.back();
     static auto post = Mesh::Cylinder(0.09f, 4.4f, 10);
     static auto postMat = road::Mat(palette::metal);
-    const std::string name = kStationDisplayNames[to];
+    const std::string name = TheCareerMap().stations[size_t(to)].displayName;
     int n = 0;
     for (float at = kFirst; at < total - 150.0f; at += kEvery) {
         size_t i = 1;

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "content/menus/Menus.h"
-#include "content/prefabs/RoadProps.h"
+#include "content/props/ActivityStation.h"
+#include "content/props/FuelStation.h"
+#include "content/props/Props.h"
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
@@ -33,14 +35,12 @@ std::vector<engine::Ref<GameObject>> Children(GameObject* parent) {
     return out;
 }
 
-std::vector<std::string> StationNameList() { return {std::begin(kStationNames), std::end(kStationNames)}; }
-
-
 void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
-    for (int i = 0; i < kCareerStationCount; ++i) {
+    const CareerMap& map = TheCareerMap();
+    for (int i = 0; i < map.StationCount(); ++i) {
         GameObject* st = FindDeep(stations, "Station" + std::to_string(i));
         StationsData d;
-        d.stationName = kStationDisplayNames[i];
+        d.stationName = map.stations[size_t(i)].displayName;
         if (st) {
             d.startPoint = FindDeep(st, "startPoint");
             if (GameObject* paths = FindDeep(st, "Paths")) d.Paths.emplace_back(paths);
@@ -54,7 +54,7 @@ void WireStations(GameplayCarrerMode& setUp, GameObject* stations) {
 
 void WireJobCards(GameplayCarrerMode& setUp, GameObject* hud) {
     GameObject* panel = FindDeep(hud, "RoutePanel");
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kCareerJobCards; ++i) {
         GameObject* card = FindDeep(panel, "route" + std::to_string(i));
         if (!card) continue;
         Routes r;
@@ -68,7 +68,7 @@ void WireJobCards(GameplayCarrerMode& setUp, GameObject* hud) {
         if (r.TakeJob) {
             auto* job = r.TakeJob->gameObject()->AddComponent<TakeJob>();
             job->button = r.TakeJob;
-            job->StationNames = StationNameList();
+            job->StationNames = TheCareerMap().StationIds();
             // Cards whose set leaves the destination as it is go to Dubai, which no other set starts from.
             job->id = 0;
         }
@@ -100,11 +100,6 @@ void WireActivities(GameObject* handler, GameObject* hud) {
                 if (shown) shown->SetActive(false);
             });
     }
-    for (GameObject* z : AllNamed("CarrerModeActivity")) {
-        auto* act = z->AddComponent<CarrerModeActivity>();
-        if (Transform* station = z->transform().parent() ? z->transform().parent()->Find("BusStation") : nullptr)
-            act->BusStation = station->gameObject();
-    }
     if (auto* gh = handler->GetComponent<GameHandler>())
         gh->TellActivityStop.Connect(gh, [](GameObject& stop) {
             if (auto* a = stop.GetComponent<CarrerModeActivity>()) a->ActivityCompleted();
@@ -114,11 +109,13 @@ void WireActivities(GameObject* handler, GameObject* hud) {
 // A route's own refuelling activity: the first pump lane beside the route, on its side of the
 // road. Its activity area lives under the route's instruction, so it counts only on that route;
 // the other pumps only sell fuel.
-void AddRouteRefuelling(GameObject* instruction, int from, int to) {
+void AddRouteRefuelling(GameObject* instruction, int from, int to, const PlacedProps* props) {
+    if (!props) return;
     std::vector<engine::Vector3> path = CareerRoutePath(from, to);
     GameObject* best = nullptr;
     size_t bestAt = path.size();
-    for (GameObject* lane : AllNamed("ActiveFuelStation")) {
+    for (auto [socket, station] : props->OfKind<FuelStationParts>("fuel")) {
+        GameObject* lane = station->zone;
         engine::Vector3 p = lane->transform().position();
         for (size_t i = 1; i < path.size() && i < bestAt; ++i) {
             engine::Vector3 a = path[i - 1], d = path[i] - a;
@@ -161,13 +158,13 @@ void WireCareer(const LevelParts& parts) {
     setUp->PathInstruction = Children(instructions);
     // Each instruction draws its line over the road; boards along the kerb and the mini-map show the way too.
     for (auto& ins : setUp->PathInstruction)
-        for (const CareerRoute& r : kCareerRoutes)
-            if (ins->name == CareerRouteId(r)) {
+        for (const CareerRoute& r : TheCareerMap().routes)
+            if (ins->name == TheCareerMap().RouteId(r)) {
                 AddRouteGuides(ins, r.from, r.to);
-                AddRouteRefuelling(ins, r.from, r.to);
+                AddRouteRefuelling(ins, r.from, r.to, parts.props);
             }
     AddRouteMapCamera(parts.canvas);
-    setUp->stationNames = StationNameList();
+    setUp->stationNames = TheCareerMap().StationIds();
     for (GameObject* bus : parts.buses) setUp->buses.emplace_back(bus);
     WireJobCards(*setUp, parts.canvas);
     WireActivities(parts.handler, parts.canvas);
@@ -192,7 +189,7 @@ void WireCareerMenu() {
     auto* cm = manager->AddComponent<CarrerModeManager>();
     Country uae;
     uae.stations = Children(FindDeep(map, "stations"));
-    uae.StationNames = CareerStationNames();
+    uae.StationNames = TheCareerMap().StationIds();
     cm->Countries.push_back(uae);
     WireRefs("CarrerModeManager", *cm, map, CarrerModeManagerRefs());
     cm->Selected = GetMenuSprites().Selected;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/scenes/CareerRoutes.h"
+#include "content/props/Props.h"
 #include "content/wiring/Wiring.h"
 #include "engine/core/Scene.h"
 #include "engine/traffic/TrafficSystem.h"
@@ -14,7 +15,7 @@
 #include "game/hud/MiniMapManager.h"
 #include "game/level/BusResetSystem.h"
 #include "game/level/GameHandler.h"
-#include "game/modes/CourtesyLevel.h"
+#include "game/modes/CareerMap.h"
 #include "game/modes/CourtesyModeLevels.h"
 #include "game/modes/CourtesyModeManager.h"
 #include "game/passengers/BusStopManager.h"
@@ -28,11 +29,6 @@ using engine::Vector3;
 namespace {
 
 const engine::Color kRouteColour = engine::Color::FromHex(0xff3df0);
-
-void CollectPrefixed(GameObject* root, const std::string& prefix, std::vector<GameObject*>& out) {
-    if (root->name.rfind(prefix, 0) == 0) out.push_back(root);
-    for (Transform* ch : root->transform().children()) CollectPrefixed(ch->gameObject(), prefix, out);
-}
 
 // Route points along every traffic lane, in driving order, about 20 units apart. Lanes are
 // chained through their successors where possible, so the point after a lane's last one is where
@@ -68,10 +64,8 @@ void BuildResetRoute(GameObject* handler) {
 
 void WireRecovery(const LevelParts& parts) {
     parts.handler->AddComponent<BusResetSystem>();
-    std::vector<GameObject*> zones;
-    for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) CollectPrefixed(root, "ResetZone", zones);
-    for (GameObject* z : zones) z->AddComponent<autoReset>();
-    if (!zones.empty()) BuildResetRoute(parts.handler);
+    // The reset zones themselves are props, wired by their kind.
+    if (parts.props && !parts.props->OfKind<GameObject*>("reset").empty()) BuildResetRoute(parts.handler);
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ void WireCourtesy(const LevelParts& parts) {
 
     GameObject* h = parts.handler;
     auto* levels = h->AddComponent<CourtesyModeLevels>();
-    levels->courtesyLevels.assign(std::begin(kCourtesyLevels), std::end(kCourtesyLevels));
+    levels->courtesyLevels = TheCareerMap().courtesyLevels;
     levels->startPoint = FindDeep(h, "StartPoint");
     GameObject* station = FindDeep(h, "FinalStation");
     if (GameObject* arrival = FindDeep(station, "Active")) {

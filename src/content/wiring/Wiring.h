@@ -11,6 +11,8 @@
 
 namespace busway::content {
 
+class PlacedProps;
+
 // What a driving scene's builder made, for the components to reference.
 struct LevelParts {
     engine::GameObject* handler = nullptr;  // "GameHandler": the level controller's object
@@ -18,6 +20,7 @@ struct LevelParts {
     engine::GameObject* mainCamera = nullptr;
     std::vector<engine::GameObject*> buses;  // one per garage bus, in catalogue order
     bool courtesy = false;
+    const PlacedProps* props = nullptr;  // the road props at the world's sockets
 };
 
 // Every object called `name` at or below root, depth first, hidden ones included.
@@ -106,9 +109,9 @@ void WireFrontEnd(const std::string& sceneName);
 
 // Passenger agents, bus stops and requests (driving scenes).
 void WirePassengers(const LevelParts& parts);
-// Traffic lights, speed limits and police checks, fuel stations (driving scenes).
+// The lights' shared countdown, the bus check and the fuel panel (driving scenes).
 void WireRoadRules(const LevelParts& parts);
-// Toll plazas, trigger zones and scripted road scenes, the driver's walk (driving scenes).
+// The leaves on the buses and the driver's walk (driving scenes).
 void WireRoadZones(const LevelParts& parts);
 // Career route set-up, jobs and activities ("CarrerMode"), and the career map of the main menu.
 void WireCareer(const LevelParts& parts);

@@ -30,8 +30,12 @@ void HighwayZones(Build& w) {
             for (const Along& z : kHighwayZones) {
                 std::string kind = z.kind;
                 std::string name = kind + "_" + tag;
-                if (kind == "speedLimit") name = "speedLimit_" + std::to_string(limits[zoneCount++ % 8]) + "_" + tag;
+                int limit = kind == "speedLimit" ? limits[zoneCount++ % 8] : 0;
+                if (limit) name = "speedLimit_" + std::to_string(limit) + "_" + tag;
                 Socket& s = w.OnRoad(name, kind, int(ri), dir, len * z.at);
+                s.road = tag;
+                s.direction = dir;
+                s.speedLimit = limit;
                 if (kind == "densityLow" || kind == "densityHigh") {
                     s.length = 20.0f;
                     s.width = r.halfWidth() * 2;
@@ -39,7 +43,9 @@ void HighwayZones(Build& w) {
                 w.keepClear.push_back(s.position);
                 if (kind == "fuel" || kind == "activity" || kind == "checkpost" || kind == "toll") w.sideClear.push_back(s.position);
             }
-            w.OnRoad("direction_" + tag, "direction", int(ri), dir, len - 160.0f);
+            Socket& sign = w.OnRoad("direction_" + tag, "direction", int(ri), dir, len - 160.0f);
+            sign.road = tag;
+            sign.direction = dir;
         }
     }
 }
@@ -114,7 +120,8 @@ void Village(Build& w, Transform* colliders, Vector3 centre, Vector3 out) {
 Color CareerGround(Vector3 p, const RoadNetwork& net) {
     // Sand between cities, green round them.
     float nearest = 1e9f;
-    for (int i = 0; i < kCareerStationCount; ++i) nearest = std::min(nearest, glm::length(p - net.nodes[size_t(i)].position));
+    for (int i = 0; i < TheCareerMap().StationCount(); ++i)
+        nearest = std::min(nearest, glm::length(p - net.nodes[size_t(CareerTerminalNode(i))].position));
     float green = Mathf::Clamp01(1.0f - (nearest - 250.0f) / 350.0f);
     float n = Noise(p);
     Color sand = Shade(Color::Lerp(palette::sand, Color::FromHex(0xd2a86a), n), 0.74f);
@@ -125,15 +132,22 @@ Color CareerGround(Vector3 p, const RoadNetwork& net) {
 }  // namespace
 
 // The career map's network, shared by the builder and the route queries.
+// Rebuilt when the table in use changes.
 static const RoadNetwork& CareerNet() {
-    static const RoadNetwork n = CareerNetwork();
+    static RoadNetwork n;
+    static int version = -1;
+    if (version != CareerMapVersion()) {
+        n = CareerNetwork(TheCareerMap());
+        version = CareerMapVersion();
+    }
     return n;
 }
 
 std::vector<Vector3> CareerRoutePath(int from, int to) {
-    if (from < 0 || to < 0 || from > 3 || to > 3 || from == to) return {};
+    const int count = TheCareerMap().StationCount();
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to) return {};
     const RoadNetwork& n = CareerNet();
-    auto legs = n.Route(kCareerTerminal[from], kCareerTerminal[to]);
+    auto legs = n.Route(CareerTerminalNode(from), CareerTerminalNode(to));
     std::vector<Vector3> pts;
     for (auto& l : legs) {
         const Road& r = n.roads[size_t(l.road)];
@@ -158,15 +172,17 @@ BuiltWorld BuildCareerWorld() {
     BuildLanes(w);
 
     // Stations.
-    for (int i = 0; i < kCareerStationCount; ++i) {
-        int t = kCareerTerminal[i];
+    const CareerMap& map = TheCareerMap();
+    const int count = map.StationCount();
+    for (int i = 0; i < count; ++i) {
+        int t = CareerTerminalNode(i);
         int access = -1;
         for (int ri : w.net.RoadsAt(t)) access = ri;
         const Road& r = w.net.roads[size_t(access)];  // runs from the junction to the terminal
         float len = Length(w.net.Trimmed(access));
         Vector3 end = w.net.nodes[size_t(t)].position;
         Vector3 out3 = glm::normalize(end - w.net.nodes[size_t(r.a)].position);
-        std::string nm = kStationNames[i];
+        std::string nm = map.stations[size_t(i)].id;
         Socket& st = w.OnRoad(nm + "Start", "stationStart", access, 1, 14.0f);
         st.station = i;
         // Copy now: adding a socket may move the list that `st` points into.
@@ -201,7 +217,11 @@ BuiltWorld BuildCareerWorld() {
             if (w.net.roads[i].name == n) return int(i);
         return 0;
     };
-    int animalRoad = roadNamed("SpokeDubai"), railRoad = roadNamed("HighwaySharjahAjman"), leafRoad = roadNamed("HighwayAjmanDubai");
+    // The animals cross the first station's spoke, the railway the highway from the third station
+    // to the fourth, the leaves fall on the highway from the fourth to the next.
+    auto id = [&](int i) { return map.stations[size_t(i % count)].id; };
+    int animalRoad = roadNamed("Spoke" + id(0)), railRoad = roadNamed("Highway" + id(2) + id(3)),
+        leafRoad = roadNamed("Highway" + id(3) + id(4));
     float animalLen = Length(w.net.Trimmed(animalRoad));
     w.keepClear.push_back(w.OnRoad("animalCrossing_0", "animalCrossing", animalRoad, 0, animalLen * 0.78f).position);
     {
@@ -301,7 +321,7 @@ BuiltWorld BuildCareerWorld() {
     for (int i = 0; i < 900; ++i) {
         Vector3 p(w.Rand(-2300, 2300), 0, w.Rand(-2300, 2300));
         float nearest = 1e9f;
-        for (int k = 0; k < kCareerStationCount; ++k) nearest = std::min(nearest, glm::length(p - w.net.nodes[size_t(k)].position));
+        for (int k = 0; k < count; ++k) nearest = std::min(nearest, glm::length(p - w.net.nodes[size_t(CareerTerminalNode(k))].position));
         if (nearest < 450.0f || w.RoadClearance(p) < 25.0f || w.NearKept(p, 60.0f)) continue;
         int kind = i % 3;
         if (kind == 0) {

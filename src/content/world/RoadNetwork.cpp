@@ -193,27 +193,33 @@ bool RoadNetwork::Connected() const {
     return true;
 }
 
-RoadNetwork CareerNetwork() {
+RoadNetwork CareerNetwork(const CareerMap& map) {
     RoadNetwork n;
-    const float c = 1400.0f, access = 160.0f;
-    // Station corners in ring order: south-west, south-east, north-east, north-west.
-    const Vector3 corner[4] = {{-c, 0, -c}, {c, 0, -c}, {c, 0, c}, {-c, 0, c}};
-    static_assert(kCareerStationCount == 4, "the career world has a corner for each station");
-    const auto names = CareerStationField<&CareerStation::id>();
-    for (int i = 0; i < 4; ++i)
-        n.AddNode(std::string(names[i]) + "Terminal", corner[i] + glm::normalize(corner[i]) * access);
-    for (int i = 0; i < 4; ++i) n.AddNode(std::string(names[i]) + "Junction", corner[i], 26.0f, true);
+    const float access = 160.0f;
+    const int count = map.StationCount();
+    // Terminals first, so a station's index is its terminal's node; then the junctions on the ring.
+    for (const CareerStation& s : map.stations) {
+        Vector3 corner(s.terminal.x, 0, s.terminal.z);
+        n.AddNode(s.id + "Terminal", corner + glm::normalize(corner) * access);
+    }
+    for (const CareerStation& s : map.stations) n.AddNode(s.id + "Junction", Vector3(s.terminal.x, 0, s.terminal.z), 26.0f, true);
     int centre = n.AddNode("Interchange", Vector3(0.0f), 22.0f, true);
-    for (int i = 0; i < 4; ++i) {
-        int r = n.AddRoad(std::string(names[i]) + "Access", 4 + i, i, 1, false);
+    for (int i = 0; i < count; ++i) {
+        int r = n.AddRoad(map.stations[size_t(i)].id + "Access", count + i, CareerTerminalNode(i), 1, false);
         n.roads[size_t(r)].traffic = false;
         n.roads[size_t(r)].shoulder = 2.5f;
         n.roads[size_t(r)].speedLimit = 30.0f;
     }
-    const float bends[4] = {90.0f, -70.0f, 80.0f, -60.0f};
-    for (int i = 0; i < 4; ++i)
-        n.AddRoad(std::string("Highway") + names[i] + names[(i + 1) % 4], 4 + i, 4 + (i + 1) % 4, 2, true, bends[i], i % 2 + 1);
-    for (int i = 0; i < 4; ++i) n.AddRoad(std::string("Spoke") + names[i], 4 + i, centre, 2, true, i % 2 ? 45.0f : -45.0f);
+    for (int i = 0; i < count; ++i) {
+        const CareerStation& s = map.stations[size_t(i)];
+        int next = (i + 1) % count;
+        n.AddRoad("Highway" + s.id + map.stations[size_t(next)].id, count + i, count + next, 2, true, s.terminal.highwayBend,
+                  s.terminal.highwayWaves);
+    }
+    for (int i = 0; i < count; ++i) {
+        const CareerStation& s = map.stations[size_t(i)];
+        n.AddRoad("Spoke" + s.id, count + i, centre, 2, true, s.terminal.spokeBend);
+    }
     return n;
 }
 

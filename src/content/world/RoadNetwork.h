@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "game/modes/CareerMap.h"
 
 namespace busway::content::world {
 
@@ -74,12 +75,14 @@ Vector3 RightOf(Vector3 dir);
 float YawOf(Vector3 dir);
 float DistanceToLine(const std::vector<Vector3>& pts, Vector3 p);
 
-// The two maps.
-RoadNetwork CareerNetwork();
+// The two maps. The career map's follows its table: a ring of highways through the stations'
+// junctions, a spoke from each to the interchange in the middle, and an access road out to each
+// station's terminal.
+RoadNetwork CareerNetwork(const CareerMap& map = TheCareerMap());
 RoadNetwork CityNetwork();
 
-// Career layout: node indices of each station's terminal, by station index.
-inline constexpr int kCareerTerminal[4] = {0, 1, 2, 3};
+// Career layout: the node of a station's terminal, by station index.
+inline constexpr int CareerTerminalNode(int station) { return station; }
 // City layout numbers.
 inline constexpr int kCityGrid = 6;          // junctions per side
 inline constexpr float kCitySpacing = 100.0f;

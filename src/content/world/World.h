@@ -31,6 +31,11 @@ struct Socket {
     // Zones that cover a stretch ("reset", "leaves", density): size along yaw and across.
     float length = 0.0f;
     float width = 0.0f;
+    // Highway zones and signs: the carriageway they stand on ("<Road>_A" or "<Road>_B") and
+    // which way along its road that is (0 for A, 1 for B).
+    std::string road;
+    int direction = -1;
+    int speedLimit = 0;  // km/h, on "speedLimit" sockets
 };
 
 struct BuiltWorld {
@@ -41,13 +46,10 @@ struct BuiltWorld {
     const Socket* Find(const std::string& name) const;
 };
 
-// Station names by index, as the career route ids use them, and their display names.
-inline constexpr auto kStationNames = CareerStationField<&CareerStation::id>();
-inline constexpr auto kStationDisplayNames = CareerStationField<&CareerStation::displayName>();
-
-// "CarrerMode": four stations (corners of a 2.8 km square) on a ring of highways with an
-// interchange in the middle. Socket names: "<Station>Start" / "<Station>Arrival" /
-// "<Station>Passengers" (Station = kStationNames[i]); along every highway carriageway
+// "CarrerMode": the career map's stations (the game's four at the corners of a 2.8 km square)
+// on a ring of highways, each with a spoke to an interchange in the middle. Socket names:
+// "<Station>Start" / "<Station>Arrival" / "<Station>Passengers" (Station = the station's id);
+// along every highway carriageway
 // "<kind>_<Road>_A|B" for announcement, densityLow, activity, fuel, toll, speedLimit_<kmh>,
 // checkpost, densityHigh and direction; "TrafficLight_<n>", "reset_...", "animalCrossing_0",
 // "schoolCrossing_0", "levelCrossing_0" (railway built), "sceneSwitch_0/1", "leaves_0".

@@ -13,6 +13,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavBackend.h"
 
 namespace engine {
 
@@ -182,7 +183,7 @@ Vector3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
 
-struct NavMeshData::Impl {
+struct DetourBackend final : nav::Backend {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
@@ -190,12 +191,12 @@ struct NavMeshData::Impl {
     int tiles = 0;
     int polys = 0;
 
-    Impl() {
+    DetourBackend() {
         filter.setIncludeFlags(kWalkableFlag);
         filter.setExcludeFlags(0);
     }
-    ~Impl() { Reset(); }
-    void Reset() {
+    ~DetourBackend() override { Reset(); }
+    void Reset() override {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
         query = nullptr;
@@ -203,9 +204,23 @@ struct NavMeshData::Impl {
         tiles = polys = 0;
     }
 
+    bool Build(std::span<const Vector3> vertices, std::span<const int> indices, const NavMeshBuildSettings& s,
+               std::string* error) override {
+        return BuildFrom(vertices, indices, s, error);
+    }
+    bool Build(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices, const NavMeshBuildSettings& s,
+               std::string* error) override {
+        return BuildFrom(vertices, indices, s, error);
+    }
+    bool Ready() const override { return query != nullptr; }
+    int Tiles() const override { return tiles; }
+    int Polygons() const override { return polys; }
+    bool NearestPoint(Vector3 p, float r, Vector3& at) const override;
+    bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const override;
+
     template <class Index>
-    bool Build(std::span<const Vector3> vertices, std::span<const Index> indices, const NavMeshBuildSettings& s,
-               std::string* error);
+    bool BuildFrom(std::span<const Vector3> vertices, std::span<const Index> indices, const NavMeshBuildSettings& s,
+                   std::string* error);
     dtPolyRef Nearest(Vector3 p, Vector3 halfExtents, float* nearest) const {
         dtPolyRef ref = 0;
         const float c[3] = {p.x, p.y, p.z};
@@ -217,7 +232,7 @@ struct NavMeshData::Impl {
 };
 
 template <class Index>
-bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const Index> indices,
+bool DetourBackend::BuildFrom(std::span<const Vector3> vertices, std::span<const Index> indices,
                               const NavMeshBuildSettings& s, std::string* error) {
     Reset();
     auto failWith = [&](const std::string& why) {
@@ -374,51 +389,16 @@ bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const
     return true;
 }
 
-NavMeshData::NavMeshData() : impl_(std::make_unique<Impl>()) {}
-NavMeshData::~NavMeshData() = default;
-NavMeshData::NavMeshData(NavMeshData&&) noexcept = default;
-NavMeshData& NavMeshData::operator=(NavMeshData&&) noexcept = default;
-
-bool NavMeshData::Build(std::span<const Vector3> vertices, std::span<const int> indices,
-                        const NavMeshBuildSettings& settings, std::string* error) {
-    if (!impl_) impl_ = std::make_unique<Impl>();
-    return impl_->Build(vertices, indices, settings, error);
-}
-
-bool NavMeshData::Build(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices,
-                        const NavMeshBuildSettings& settings, std::string* error) {
-    if (!impl_) impl_ = std::make_unique<Impl>();
-    return impl_->Build(vertices, indices, settings, error);
-}
-
-void NavMeshData::Clear() {
-    if (impl_) impl_->Reset();
-}
-
-bool NavMeshData::empty() const { return !impl_ || !impl_->query; }
-int NavMeshData::tileCount() const { return impl_ ? impl_->tiles : 0; }
-int NavMeshData::polygonCount() const { return impl_ ? impl_->polys : 0; }
-
-bool NavMeshData::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
-    hit = NavMeshHit{};
-    if (empty() || !(maxDistance >= 0) || !std::isfinite(point.x + point.y + point.z)) return false;
-    // Detour searches a box; the answer must lie within the sphere.
-    const float r = std::min(maxDistance, 1e6f);
+// Detour searches a box; NavMeshData keeps only an answer within the sphere.
+bool DetourBackend::NearestPoint(Vector3 p, float r, Vector3& at) const {
     float nearest[3];
-    if (!impl_->Nearest(point, Vector3(r), nearest)) return false;
-    const Vector3 p = ToVec(nearest);
-    const float d = Distance(p, point);
-    if (d > maxDistance) return false;
-    hit.position = p;
-    hit.distance = d;
-    hit.hit = true;
+    if (!Nearest(p, Vector3(std::min(r, 1e6f)), nearest)) return false;
+    at = ToVec(nearest);
     return true;
 }
 
-bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
-    path.ClearCorners();
-    if (empty() || !std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z)) return false;
-    Impl& m = *impl_;
+bool DetourBackend::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    const DetourBackend& m = *this;
     float start[3], end[3];
     const dtPolyRef startRef = m.Nearest(from, m.extents, start);
     const dtPolyRef endRef = m.Nearest(to, m.extents, end);
@@ -447,5 +427,7 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
+
+std::unique_ptr<nav::Backend> nav::MakeBackend() { return std::make_unique<DetourBackend>(); }
 
 }  // namespace engine

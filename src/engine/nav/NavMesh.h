@@ -11,6 +11,10 @@
 
 namespace engine {
 
+namespace nav {
+class Backend;
+}
+
 // How walkable cells are grouped before they become polygons.
 enum class NavMeshPartition { Watershed, Monotone, Layers };
 
@@ -83,8 +87,7 @@ public:
     int polygonCount() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<nav::Backend> impl_;
 };
 
 // The mesh of the running scene. A scene builder calls Build; loading another scene drops it.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct Span {
 
 }  // namespace
 
-struct NavMeshData::Impl {
+struct GridBackend final : nav::Backend {
     NavMeshBuildSettings s;
     float cell = 0.5f;
     float minX = 0, minZ = 0;
@@ -45,9 +46,21 @@ struct NavMeshData::Impl {
     mutable std::vector<int> parent;
     mutable std::vector<int> touched;
 
-    void Reset() {
-        *this = Impl{};
+    void Reset() override { *this = GridBackend{}; }
+    bool Build(std::span<const Vector3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings,
+               std::string* error) override {
+        return BuildFrom(vertices, indices, settings, error);
     }
+    bool Build(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices,
+               const NavMeshBuildSettings& settings, std::string* error) override {
+        return BuildFrom(vertices, indices, settings, error);
+    }
+    bool Ready() const override { return built; }
+    // A storage block stands for a tile; a cell's surface for a polygon.
+    int Tiles() const override { return int(heads.size()); }
+    int Polygons() const override { return int(spans.size()); }
+    bool NearestPoint(Vector3 p, float r, Vector3& at) const override { return Nearest(p, r, r, at) >= 0; }
+    bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const override;
 
     int Head(int cx, int cz) const {
         if (cx < 0 || cz < 0 || cx >= width || cz >= height) return -1;
@@ -132,13 +145,13 @@ struct NavMeshData::Impl {
     }
 
     template <class Index>
-    bool Build(std::span<const Vector3> vertices, std::span<const Index> indices, const NavMeshBuildSettings& settings,
-               std::string* error);
+    bool BuildFrom(std::span<const Vector3> vertices, std::span<const Index> indices,
+                   const NavMeshBuildSettings& settings, std::string* error);
 };
 
 template <class Index>
-bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const Index> indices,
-                              const NavMeshBuildSettings& settings, std::string* error) {
+bool GridBackend::BuildFrom(std::span<const Vector3> vertices, std::span<const Index> indices,
+                            const NavMeshBuildSettings& settings, std::string* error) {
     Reset();
     s = settings;
     cell = std::max(settings.cellSize, 0.05f);
@@ -262,49 +275,8 @@ bool NavMeshData::Impl::Build(std::span<const Vector3> vertices, std::span<const
     return true;
 }
 
-NavMeshData::NavMeshData() : impl_(std::make_unique<Impl>()) {}
-NavMeshData::~NavMeshData() = default;
-NavMeshData::NavMeshData(NavMeshData&&) noexcept = default;
-NavMeshData& NavMeshData::operator=(NavMeshData&&) noexcept = default;
-
-bool NavMeshData::Build(std::span<const Vector3> vertices, std::span<const int> indices,
-                        const NavMeshBuildSettings& settings, std::string* error) {
-    if (!impl_) impl_ = std::make_unique<Impl>();
-    return impl_->Build(vertices, indices, settings, error);
-}
-
-bool NavMeshData::Build(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices,
-                        const NavMeshBuildSettings& settings, std::string* error) {
-    if (!impl_) impl_ = std::make_unique<Impl>();
-    return impl_->Build(vertices, indices, settings, error);
-}
-
-void NavMeshData::Clear() {
-    if (impl_) impl_->Reset();
-}
-
-bool NavMeshData::empty() const { return !impl_ || !impl_->built; }
-// A storage block stands for a tile; a cell's surface for a polygon.
-int NavMeshData::tileCount() const { return impl_ ? int(impl_->heads.size()) : 0; }
-int NavMeshData::polygonCount() const { return impl_ ? int(impl_->spans.size()) : 0; }
-
-bool NavMeshData::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) const {
-    hit = NavMeshHit{};
-    if (empty() || !(maxDistance >= 0) || !std::isfinite(point.x + point.y + point.z)) return false;
-    Vector3 at;
-    if (impl_->Nearest(point, maxDistance, maxDistance, at) < 0) return false;
-    const float d = Distance(at, point);
-    if (d > maxDistance) return false;
-    hit.position = at;
-    hit.distance = d;
-    hit.hit = true;
-    return true;
-}
-
-bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
-    path.ClearCorners();
-    if (empty() || !std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z)) return false;
-    const Impl& m = *impl_;
+bool GridBackend::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    const GridBackend& m = *this;
     const Vector3 ext = m.s.queryExtents;
     Vector3 start, end;
     const int a = m.Nearest(from, std::max(ext.x, ext.z), ext.y, start);
@@ -388,5 +360,7 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
     path.status = reached ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;
 }
+
+std::unique_ptr<nav::Backend> nav::MakeBackend() { return std::make_unique<GridBackend>(); }
 
 }  // namespace engine

@@ -21,7 +21,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/WheelInputSystem.h"
 #include "game/level/myController.h"
-#include "game/modes/CourtesyLevel.h"
+#include "game/modes/CareerMap.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/state/SaveData.h"
@@ -309,8 +309,8 @@ void GameHandler::Next() {
         SaveData::Instance->currentLevel += 1;
         SaveLoadManager::SaveGame();
         SaveLoadManager::LoadGame();
-        if (SaveData::Instance->currentLevel > kCourtesyLevelCount - 1) {
-            SaveData::Instance->currentLevel = kCourtesyLevelCount - 1;
+        if (SaveData::Instance->currentLevel > TheCareerMap().CourtesyLevelCount() - 1) {
+            SaveData::Instance->currentLevel = TheCareerMap().CourtesyLevelCount() - 1;
             SaveLoadManager::SaveGame();
         }
     }

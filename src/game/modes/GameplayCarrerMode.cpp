@@ -1,7 +1,5 @@
 #include "game/modes/GameplayCarrerMode.h"
 
-#include <array>
-
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
@@ -16,37 +14,6 @@
 namespace busway {
 
 namespace {
-
-struct Card {
-    const char* destination;
-    const char* distance;
-    int job;  // destination station index; -1 leaves the authored one
-};
-struct CardSet {
-    const char* name;
-    std::array<Card, 7> cards;
-};
-
-const CardSet kCardSets[] = {
-    {"DUBAI",
-     {{{"London", "139 KM", 1}, {"Miami", "44 KM", 3}, {"Madrid", "30 KM", 2}, {"Leeds", "120 KM", 1},
-       {"Paris", "123 KM", 3}, {"Bradford", "69 KM", 1}, {"Carlisle", "139 KM", 2}}}},
-    {"ABU DHABI",
-     {{{"Dubai", "139 KM", 0}, {"Ajman", "200 KM", 3}, {"Sharjah", "198 KM", 2}, {"Al Khoor", "254 KM", -1},
-       {"Fujariah", "254 KM", -1}, {"Quwain", "213 KM", -1}, {"Dubai", "139 KM", -1}}}},
-    {"Sharjah",
-     {{{"Dubai", "30 KM", 0}, {"Ajman", "19 KM", 3}, {"Abu Dhabi", "198 KM", 1}, {"Al Khoor", "80 KM", -1},
-       {"Fujariah", "113 KM", -1}, {"Quwain", "32 KM", -1}, {"Dubai", "30 KM", -1}}}},
-    {"Ajman",
-     {{{"Dubai", "30 KM", 0}, {"Sharjah", "19 KM", 2}, {"Abu Dhabi", "198 KM", 1}, {"Al Khoor", "80 KM", -1},
-       {"Fujariah", "113 KM", -1}, {"Quwain", "32 KM", -1}, {"Dubai", "30 KM", -1}}}},
-};
-
-const CardSet* SetFor(const std::string& stationName) {
-    for (const CardSet& s : kCardSets)
-        if (stationName == s.name) return &s;
-    return nullptr;
-}
 
 void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (t) t->text = s;
@@ -65,11 +32,7 @@ int CareerIndex(int index, size_t count, const char* what) {
     return 0;
 }
 
-int GameplayCarrerMode::InstructionIndex(const std::string& routeId) {
-    for (int i = 0; i < kCareerRouteCount; ++i)
-        if (routeId == CareerRouteId(kCareerRoutes[i])) return i;
-    return -1;
-}
+int GameplayCarrerMode::InstructionIndex(const std::string& routeId) { return TheCareerMap().RouteIndex(routeId); }
 
 void GameplayCarrerMode::Awake() {
     SaveLoadManager::LoadGame();
@@ -124,16 +87,16 @@ void GameplayCarrerMode::ActiveInstruction() {
 void GameplayCarrerMode::CreateRoute() {
     if (Station.empty()) return;
     const std::string& start = Station[size_t(CareerIndex(SaveData::Instance->sat1, Station.size(), "sat1"))].stationName;
-    const CardSet* set = SetFor(start);
-    for (size_t i = 0; i < route.size() && i < 7; ++i) {
+    const CareerStation* set = TheCareerMap().StationNamed(start);
+    for (size_t i = 0; i < route.size() && i < size_t(kCareerJobCards); ++i) {
         Routes& card = route[i];
         SetText(card.station1, start);
         TakeJob* job = card.TakeJob ? card.TakeJob->GetComponent<TakeJob>() : nullptr;
         if (set) {
-            const Card& c = set->cards[i];
+            const CareerJobCard& c = set->jobCards[i];
             SetText(card.station2, c.destination);
             SetText(card.distance, c.distance);
-            if (job && c.job >= 0) job->id = c.job;
+            if (job && c.station >= 0) job->id = c.station;
         }
         int n = engine::Random::Range(24, 31);
         SetText(card.PassengerCount, std::to_string(n));

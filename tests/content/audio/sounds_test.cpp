@@ -19,20 +19,13 @@ namespace {
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousData_ = engine::Application::persistentDataPath();
-        dir_ = (std::filesystem::temp_directory_path() / ("busway_sounds_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(dir_);
-        engine::Application::SetPersistentDataPath(dir_);
         ClearSoundCache();
     }
     void TearDown() override {
         ClearSoundCache();
         SetSpeechEnabled(false);
         engine::Speech::ClearMemory();
-        engine::Application::SetPersistentDataPath(previousData_);
-        std::filesystem::remove_all(dir_);
     }
-    std::string dir_, previousData_;
 };
 
 // The jump from the end back to the start, and the jump between neighbours that only one in a

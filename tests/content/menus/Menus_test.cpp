@@ -213,8 +213,8 @@ TEST_F(MainMenuBuild, CourtesyListShowsAFreshSave) {
     GameObject* list = Lookup("Canvas/CoutesyMode/Levels");
     ASSERT_NE(list, nullptr);
     Transform* levels = &list->transform();
-    ASSERT_EQ(levels->childCount(), kCourtesyLevelCount);
-    for (int i = 0; i < kCourtesyLevelCount; ++i) {
+    ASSERT_EQ(levels->childCount(), busway::TheCareerMap().CourtesyLevelCount());
+    for (int i = 0; i < levels->childCount(); ++i) {
         SCOPED_TRACE(i);
         GameObject* b = levels->GetChild(i)->gameObject();
         EXPECT_EQ(OpOf(b), "CourtesyModeManager.SelectLevel(" + std::to_string(i) + ")");
@@ -272,12 +272,13 @@ TEST_F(MainMenuBuild, ShowroomHoldsEveryBusWithOnlyTheCurrentOneShown) {
 TEST_F(MainMenuBuild, ListsTheComponentsIndexHoldOnlyTheirEntries) {
     // Markers by station index: the map's station list is read child by child.
     Transform* stations = &Lookup("stations")->transform();
-    ASSERT_EQ(stations->childCount(), int(CareerStationNames().size()));
+    const std::vector<std::string> names = busway::TheCareerMap().StationIds();
+    ASSERT_EQ(stations->childCount(), int(names.size()));
     for (int i = 0; i < stations->childCount(); ++i) {
-        EXPECT_EQ(stations->GetChild(i)->gameObject()->name, CareerStationNames()[size_t(i)]);
+        EXPECT_EQ(stations->GetChild(i)->gameObject()->name, names[size_t(i)]);
         EXPECT_EQ(OpOf(stations->GetChild(i)->gameObject()), "CarrerModeManager.SelectStation(" + std::to_string(i) + ")");
     }
-    EXPECT_EQ(CareerStationNames(), (std::vector<std::string>{"Dubai", "AbuDhabi", "Sharjah", "Ajman"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Dubai", "AbuDhabi", "Sharjah", "Ajman"}));
 
     // One picture per avatar entry, and the first entry marked for the fresh save's avatar 0.
     Transform* avatars = &Lookup("AvatarPanelAvatars")->transform();

@@ -4,7 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "content/prefabs/RoadProps.h"
+#include "content/props/AccidentWarning.h"
+#include "content/props/ActivityStation.h"
+#include "content/props/AnimalCrossing.h"
+#include "content/props/Announcement.h"
+#include "content/props/BusStop.h"
+#include "content/props/Checkpost.h"
+#include "content/props/CityBooth.h"
+#include "content/props/DirectionSign.h"
+#include "content/props/FuelStation.h"
+#include "content/props/Leaves.h"
+#include "content/props/LevelCrossing.h"
+#include "content/props/ResetZone.h"
+#include "content/props/SceneSwitch.h"
+#include "content/props/SchoolCrossing.h"
+#include "content/props/SpeedLimit.h"
+#include "content/props/StationTerminal.h"
+#include "content/props/TollPlaza.h"
+#include "content/props/TrafficDensity.h"
+#include "content/props/TrafficLight.h"
 #include "content/prefabs/road/RoadKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
@@ -34,47 +52,47 @@ struct PropCase {
 
 std::vector<PropCase> Cases() {
     return {
-        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a); },
+        {"TrafficLight", [](Transform* p, const Placement& a) { return MakeTrafficLight(p, a).root; },
          {"Pole", "Head", "Green", "StopLine"}, {"Red", "Yellow"}, {"SignalZone"}},
-        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 80); },
+        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 80).root; },
          {"SpeedLimitSign"}, {}, {"StartCheckingSppedLimit"}},
-        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); },
+        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a).root; },
          {"Booth", "PoliceCar", "Police", "ClosingBarrier", "Barrier"}, {}, {"OverspeedingFine"}},
-        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); },
+        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a).root; },
          {"Canopy", "Pump0", "Pump1", "PriceSign", "FuelStationIcon"}, {}, {"ActiveFuelStation"}},
-        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 4); },
+        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 4).root; },
          {"Canopy", "Lane0", "Lane3", "Booth", "Barrier", "particles"}, {}, {"ToolPlaza"}},
-        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a); },
+        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a).root; },
          {"Booth", "Barrier", "sprite"}, {"parkingPoint"}, {"CityToolBoth"}},
-        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a); },
+        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a).root; },
          {"BusStation", "Shelter", "Passengers", "particle"}, {}, {"CarrerModeActivity"}},
         {"ActivityArea", [](Transform* p, const Placement& a) { return MakeActivityAreaZone(p, a); }, {}, {},
          {"ActivityArea"}},
-        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); },
+        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a).root; },
          {"Shelter", "Bench", "SignPost", "Passengers", "Spot0", "Spot1", "Spot2", "Spot3", "particle", "PickUpArea",
           "resetPos"},
          {}, {"CityBusStopPickUp"}},
-        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "Sharjah"); },
+        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "Sharjah").root; },
          {"Sharjah", "Canopy", "Bay0", "Bay2", "NameBoard", "StartMarker", "obj"}, {}, {"Active"}},
-        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); },
+        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a).root; },
          {"Animal0", "Animal1", "Animal2", "Route0", "Route2"}, {"cam"}, {"AnimalCrossingCutScene", "KidsCutSceneEnd"}},
-        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); },
+        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a).root; },
          {"Zebra", "SchoolSign", "Kid0", "Kid3", "Route3"}, {"cam"}, {"SchoolCrossingCutScene", "KidsCutSceneEnd"}},
-        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); },
+        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a).root; },
          {"Rails", "trainStick1", "trainStick2", "Lights", "ringsSound", "TrainSound", "train", "TrainStart", "TrainEnd"},
          {}, {"ActiveTrainArea", "TrainActivator"}},
-        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "AJMAN"); }, {"Board"},
+        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "AJMAN").root; }, {"Board"},
          {}, {"GiveDirection"}},
         {"Announcement", [](Transform* p, const Placement& a) { return MakeAnnouncementZone(p, a); }, {}, {},
          {"Annoucment"}},
         {"Density", [](Transform* p, const Placement& a) { return MakeTrafficDensityZone(p, a); }, {}, {},
          {"DecreaseTraffic"}},
-        {"Leaves", [](Transform* p, const Placement& a) { return MakeLeavesZone(p, a); }, {}, {"Leaves"},
+        {"Leaves", [](Transform* p, const Placement& a) { return MakeLeavesZone(p, a).zone; }, {}, {"Leaves"},
          {"ActivateLeaves"}},
-        {"SceneSwitch", [](Transform* p, const Placement& a) { return MakeSceneSwitchZone(p, a); }, {}, {"scene"},
+        {"SceneSwitch", [](Transform* p, const Placement& a) { return MakeSceneSwitchZone(p, a).zone; }, {}, {"scene"},
          {"ActiveScene"}},
         {"Reset", [](Transform* p, const Placement& a) { return MakeResetZone(p, a, 200.0f); }, {}, {}, {"ResetZone"}},
-        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a); },
+        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a).root; },
          {"WarningSign", "Cone0"}, {}, {"AccidentPopUp"}},
     };
 }
@@ -116,8 +134,80 @@ TEST_F(RoadProps, EveryPropBuildsItsNamedObjectsAndTriggerZones) {
     }
 }
 
+// What a prefab hands the wiring is the object of the documented name inside the prop.
+TEST_F(RoadProps, EachPrefabReturnsItsNamedPartsFromItsOwnTree) {
+    using Part = std::pair<GameObject*, const char*>;
+    struct Case {
+        const char* label;
+        std::function<std::pair<GameObject*, std::vector<Part>>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"traffic light", [] { auto p = MakeTrafficLight(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.red, "Red"}, {p.yellow, "Yellow"}, {p.green, "Green"}, {p.zone, "SignalZone"}}}; }},
+        {"checkpost", [] { auto p = MakeCheckpost(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.closingBarrier, "ClosingBarrier"}, {p.barrier, "Barrier"}, {p.zone, "OverspeedingFine"}}}; }},
+        {"speed limit", [] { auto p = MakeSpeedLimitZone(nullptr, {}, 60);
+             return std::pair{p.root, std::vector<Part>{{p.zone, "StartCheckingSppedLimit"}}}; }},
+        {"fuel", [] { auto p = MakeFuelStation(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.zone, "ActiveFuelStation"}, {p.icon, "FuelStationIcon"}}}; }},
+        {"toll", [] { auto p = MakeTollPlaza(nullptr, {}, 3);
+             std::vector<Part> parts;
+             for (const TollLane& l : p.lanes)
+                 parts.insert(parts.end(), {{l.root, "Lane"}, {l.barrier, "Barrier"}, {l.zone, "ToolPlaza"}, {l.particles, "particles"}});
+             return std::pair{p.root, parts}; }},
+        {"city booth", [] { auto p = MakeCityBooth(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.barrier, "Barrier"}, {p.zone, "CityToolBoth"}, {p.parkingPoint, "parkingPoint"}, {p.sprite, "sprite"}}}; }},
+        {"activity", [] { auto p = MakeActivityArea(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.busStation, "BusStation"}, {p.zone, "CarrerModeActivity"}}}; }},
+        {"bus stop", [] { auto p = MakeBusStop(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.passengers, "Passengers"}, {p.spots.at(3), "Spot3"}, {p.marker, "particle"}, {p.zone, "CityBusStopPickUp"}}}; }},
+        {"station", [] { auto p = MakeStationTerminal(nullptr, {}, "Ajman");
+             return std::pair{p.root, std::vector<Part>{{p.startMarker, "StartMarker"}, {p.arrival, "Active"}}}; }},
+        {"animals", [] { auto p = MakeAnimalCrossing(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.zone, "AnimalCrossingCutScene"}, {p.end, "KidsCutSceneEnd"}, {p.camera.cam, "cam"}, {p.camera.start, "camStart"}, {p.walkers.at(2).body, "Animal2"}, {p.walkers.at(2).route, "Route2"}}}; }},
+        {"school", [] { auto p = MakeSchoolCrossing(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.zone, "SchoolCrossingCutScene"}, {p.end, "KidsCutSceneEnd"}, {p.camera.end, "camEnd"}, {p.walkers.at(3).body, "Kid3"}, {p.walkers.at(3).route, "Route3"}}}; }},
+        {"level crossing", [] { auto p = MakeLevelCrossing(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.approach, "ActiveTrainArea"}, {p.zone, "TrainActivator"}, {p.train, "train"}, {p.stick1, "trainStick1"}, {p.stick2, "trainStick2"}, {p.rings, "ringsSound"}, {p.trainSound, "TrainSound"}}}; }},
+        {"direction", [] { auto p = MakeDirectionSign(nullptr, {}, "AJMAN");
+             return std::pair{p.root, std::vector<Part>{{p.zone, "GiveDirection"}}}; }},
+        {"accident", [] { auto p = MakeAccidentWarning(nullptr, {});
+             return std::pair{p.root, std::vector<Part>{{p.zone, "AccidentPopUp"}, {p.flares, "Flares"}}}; }},
+        {"leaves", [] { auto p = MakeLeavesZone(nullptr, {});
+             return std::pair{p.zone, std::vector<Part>{{p.leaves, "Leaves"}}}; }},
+        {"scene switch", [] { auto p = MakeSceneSwitchZone(nullptr, {});
+             return std::pair{p.zone, std::vector<Part>{{p.scene, "scene"}}}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto [root, parts] = c.make();
+        ASSERT_NE(root, nullptr);
+        for (auto [part, name] : parts) {
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_EQ(part->name.rfind(name, 0), 0u) << part->name << " for " << name;
+            bool inside = false;
+            for (Transform* t = &part->transform(); t && !inside; t = t->parent()) inside = t == &root->transform();
+            EXPECT_TRUE(inside) << name;
+        }
+    }
+}
+
+// The flares' hiss and the crossing's sounds come with the prefab, ready to play.
+TEST_F(RoadProps, PropSoundsComeWithTheirClips) {
+    auto accident = MakeAccidentWarning(nullptr, {});
+    auto crossing = MakeLevelCrossing(nullptr, {});
+    auto animals = MakeAnimalCrossing(nullptr, {});
+    for (GameObject* g : {accident.flares, crossing.rings, crossing.trainSound, animals.zone}) {
+        auto* src = g->GetComponent<AudioSource>();
+        ASSERT_NE(src, nullptr) << g->name;
+        EXPECT_TRUE(src->clip) << g->name;
+    }
+    EXPECT_TRUE(accident.flares->GetComponent<AudioSource>()->loop);
+    EXPECT_FALSE(crossing.rings->GetComponent<AudioSource>()->loop);  // one ring per train
+}
+
 TEST_F(RoadProps, TrafficLightShowsOneLampAndEachLampLeadsWithItsGlow) {
-    GameObject* light = MakeTrafficLight(nullptr, {});
+    GameObject* light = MakeTrafficLight(nullptr, {}).root;
     int shown = 0;
     for (const char* n : {"Red", "Yellow", "Green"}) {
         GameObject* lamp = FindDeep(light, n);
@@ -141,11 +231,11 @@ TEST_F(RoadProps, BarrierArmsLiftOnOpenAndComeDownOnClose) {
         const char* name;
     };
     const std::vector<Arm> arms = {
-        {"checkpost", [] { return MakeCheckpost(nullptr, {}); }, "Barrier"},
-        {"toll", [] { return MakeTollPlaza(nullptr, {}, 2); }, "Barrier"},
-        {"city booth", [] { return MakeCityBooth(nullptr, {}); }, "Barrier"},
-        {"level crossing 1", [] { return MakeLevelCrossing(nullptr, {}); }, "trainStick1"},
-        {"level crossing 2", [] { return MakeLevelCrossing(nullptr, {}); }, "trainStick2"},
+        {"checkpost", [] { return MakeCheckpost(nullptr, {}).root; }, "Barrier"},
+        {"toll", [] { return MakeTollPlaza(nullptr, {}, 2).root; }, "Barrier"},
+        {"city booth", [] { return MakeCityBooth(nullptr, {}).root; }, "Barrier"},
+        {"level crossing 1", [] { return MakeLevelCrossing(nullptr, {}).root; }, "trainStick1"},
+        {"level crossing 2", [] { return MakeLevelCrossing(nullptr, {}).root; }, "trainStick2"},
     };
     for (const Arm& a : arms) {
         SCOPED_TRACE(a.label);
@@ -175,7 +265,7 @@ TEST_F(RoadProps, BarrierArmsLiftOnOpenAndComeDownOnClose) {
 }
 
 TEST_F(RoadProps, LevelCrossingSticksOpenOnTheTrainsTriggerAndStayOpen) {
-    GameObject* root = MakeLevelCrossing(nullptr, {});
+    GameObject* root = MakeLevelCrossing(nullptr, {}).root;
     Advance(0.2f);
     for (const char* n : {"trainStick1", "trainStick2"}) {
         GameObject* arm = FindDeep(root, n);
@@ -188,7 +278,7 @@ TEST_F(RoadProps, LevelCrossingSticksOpenOnTheTrainsTriggerAndStayOpen) {
 }
 
 TEST_F(RoadProps, TrainWaitsUntilItsAnimatorIsEnabledThenRunsFromStartToEnd) {
-    GameObject* root = MakeLevelCrossing(nullptr, {{0, 0, 50}, 0, 7.5f});
+    GameObject* root = MakeLevelCrossing(nullptr, {{0, 0, 50}, 0, 7.5f}).root;
     GameObject* train = FindDeep(root, "train");
     auto* anim = train->GetComponent<Animator>();
     ASSERT_NE(anim, nullptr);
@@ -218,7 +308,7 @@ struct Probe : Component {
 TEST_F(RoadProps, WalkersAreKidsWithAWalkAndReachTheEndZone) {
     for (bool animals : {true, false}) {
         SCOPED_TRACE(animals ? "animals" : "kids");
-        GameObject* root = animals ? MakeAnimalCrossing(nullptr, {}) : MakeSchoolCrossing(nullptr, {});
+        GameObject* root = animals ? MakeAnimalCrossing(nullptr, {}).root : MakeSchoolCrossing(nullptr, {}).root;
         GameObject* walker = FindDeep(root, animals ? "Animal0" : "Kid0");
         ASSERT_NE(walker, nullptr);
         EXPECT_EQ(walker->tag, "Kid");
@@ -260,7 +350,7 @@ TEST_F(RoadProps, WalkersAreKidsWithAWalkAndReachTheEndZone) {
 }
 
 TEST_F(RoadProps, FiredPickUpZoneTakesOnlyItsAreaWithIt) {
-    GameObject* stop = MakeBusStop(nullptr, {{0, 0, 0}, 0, 7.5f});
+    GameObject* stop = MakeBusStop(nullptr, {{0, 0, 0}, 0, 7.5f}).root;
     GameObject* zone = FindDeep(stop, "CityBusStopPickUp");
     GameObject* reset = FindDeep(zone, "resetPos");
     ASSERT_NE(reset, nullptr);
@@ -317,11 +407,11 @@ namespace {
 class LightCycle : public SceneFixture {};
 
 TEST_F(LightCycle, RunsGreenYellowRedAndLeavesAForcedLampUntilTheNextChange) {
-    GameObject* light = MakeTrafficLight(nullptr, {});
+    TrafficLightParts light = MakeTrafficLight(nullptr, {});
     AddLightCycle(light, {4.0f, 1.0f, 5.0f});
-    GameObject* red = FindDeep(light, "Red");
-    GameObject* yellow = FindDeep(light, "Yellow");
-    GameObject* green = FindDeep(light, "Green");
+    GameObject* red = light.red;
+    GameObject* yellow = light.yellow;
+    GameObject* green = light.green;
     auto lit = [&] {
         std::string s;
         for (GameObject* g : {red, yellow, green}) s += g->activeSelf() ? '1' : '0';

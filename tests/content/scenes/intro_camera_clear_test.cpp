@@ -26,20 +26,13 @@ class IntroCamera : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-intro-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         sdk::AnalyticsService::ResetForTests();
         busway::GameHandler::Instance = nullptr;
     }
     void TearDown() override {
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    std::string dir;
 };
 
 // A fixed collider (not a body: the bus and the traffic move) that holds the point.
@@ -56,7 +49,7 @@ std::string InsideScenery(Vector3 p) {
 TEST_F(IntroCamera, NeverEntersTheSceneryAtAnyStartStation) {
     busway::content::RegisterAllScenes();
     for (int bus = 0; bus < busway::content::BusModelCount(); ++bus)
-        for (int station = 0; station < busway::kCareerStationCount; ++station) {
+        for (int station = 0; station < busway::TheCareerMap().StationCount(); ++station) {
             SCOPED_TRACE("bus " + std::to_string(bus) + ", station " + std::to_string(station));
             busway::SaveData::Instance = std::make_shared<busway::SaveData>();
             busway::SaveData::Instance->sat1 = station;

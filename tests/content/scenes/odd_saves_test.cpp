@@ -91,18 +91,11 @@ class OddSaves : public SceneFixture, public ::testing::WithParamInterface<std::
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-odd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Application::SetPersistentDataPath(dir_);
     }
     void TearDown() override {
         SceneFixture::TearDown();
         SaveData::Instance = std::make_shared<SaveData>();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    std::string dir_;
 };
 
 TEST_P(OddSaves, SceneStartsAndPlays) {

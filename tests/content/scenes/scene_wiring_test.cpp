@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/SaveData.h"
 #include "support/SceneFixture.h"
+#include "support/WiringLog.h"
 
 using namespace engine;
 using busway::SaveData;
@@ -27,37 +28,16 @@ std::vector<std::string> SceneNames() {
     return SceneManager::Names();
 }
 
-// Collects the wiring errors of the development log while it lives.
-class WiringLog {
-public:
-    WiringLog()
-        : token_(Debug::AddListener([this](Debug::Level level, std::string_view msg) {
-              if (level == Debug::Level::Error && msg.rfind("wiring:", 0) == 0) misses.emplace_back(msg);
-          })) {}
-    ~WiringLog() { Debug::RemoveListener(token_); }
-    std::vector<std::string> misses;
-
-private:
-    int token_;
-};
-
 class SceneWiring : public SceneFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-wiring-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        Application::SetPersistentDataPath(dir_);
         SaveData::Instance = std::make_shared<SaveData>();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         SaveData::Instance = std::make_shared<SaveData>();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    std::string dir_;
 };
 
 TEST_P(SceneWiring, EveryReferenceAndOperationFindsItsObject) {

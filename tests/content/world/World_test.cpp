@@ -77,8 +77,8 @@ TEST_F(CareerWorld, EveryRouteRunsOnRoadsFromStartToArrival) {
                 continue;
             }
             ASSERT_GT(path.size(), 50u);
-            const Socket* start = world.Find(std::string(kStationNames[from]) + "Start");
-            const Socket* arrival = world.Find(std::string(kStationNames[to]) + "Arrival");
+            const Socket* start = world.Find(busway::TheCareerMap().stations[size_t(from)].id + "Start");
+            const Socket* arrival = world.Find(busway::TheCareerMap().stations[size_t(to)].id + "Arrival");
             ASSERT_TRUE(start && arrival);
             EXPECT_LT(Flat(path.front(), start->position), 25.0f);
             EXPECT_LT(Flat(path.back(), arrival->position), 30.0f);
@@ -170,8 +170,8 @@ TEST_F(CareerWorld, TrafficLanesAllLeadOnAndLightsOwnStopLines) {
 
 TEST_F(CareerWorld, StationsStandOnRoadsWithPassengersOffThem) {
     for (int i = 0; i < 4; ++i) {
-        const Socket* start = world.Find(std::string(kStationNames[i]) + "Start");
-        const Socket* people = world.Find(std::string(kStationNames[i]) + "Passengers");
+        const Socket* start = world.Find(busway::TheCareerMap().stations[size_t(i)].id + "Start");
+        const Socket* people = world.Find(busway::TheCareerMap().stations[size_t(i)].id + "Passengers");
         ASSERT_TRUE(start && people);
         EXPECT_TRUE(OnRoad(start->position));
         EXPECT_LT(Flat(start->position, people->position), 12.0f);

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 
@@ -81,7 +82,7 @@ TEST(ClipPack, EditingAndSavingAPackedClipWork) {
     packed.Pack();
 
     // A 16-bit file is the same from either.
-    const auto dir = std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = busway::testing::TestDataFolder();
     const std::string fa = (dir / "busway_pack_a.wav").string(), fb = (dir / "busway_pack_b.wav").string();
     std::string error;
     ASSERT_TRUE(SaveWav(fa, *floats, error)) << error;

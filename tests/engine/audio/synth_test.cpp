@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Speech.h"
 #include "engine/audio/Synth.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using namespace engine::synth;
@@ -17,7 +18,7 @@ using namespace engine::synth;
 namespace {
 
 std::string TempDir(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() / ("busway_" + tag + "_" + std::to_string(getpid()));
+    auto dir = std::filesystem::path(busway::testing::TestDataFolder()) / tag;
     std::filesystem::create_directories(dir);
     return dir.string();
 }

@@ -24,10 +24,6 @@ class FrontEndFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busway-front-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        engine::Application::SetPersistentDataPath(dir_);
         engine::Application::ResetServices();
         engine::AudioListener::SetVolume(1);
         SaveData::Instance = std::make_shared<SaveData>();
@@ -41,8 +37,6 @@ protected:
         engine::AudioListener::SetVolume(1);
         engine::VehicleSettings::mobileController = 0;
         engine::Application::ResetServices();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void Load(const std::string& scene) {
@@ -82,7 +76,6 @@ protected:
         return *SaveData::Instance;
     }
 
-    std::string dir_;
 };
 
 }  // namespace busway::testing

@@ -37,10 +37,6 @@ class CabinScene : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-cabin-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         sdk::AnalyticsService::ResetForTests();
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
         GameHandler::Instance = nullptr;
@@ -48,10 +44,7 @@ protected:
     void TearDown() override {
         SceneFixture::TearDown();
         GameHandler::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    std::string dir;
 };
 
 TEST_F(CabinScene, NeedlesAndWheelFollowSpeedFuelAndSteering) {

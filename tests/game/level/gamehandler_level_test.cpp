@@ -48,10 +48,6 @@ class Level : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-level-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         sdk::AnalyticsService::ResetForTests();
         SaveData::Instance = std::make_shared<SaveData>();
         GameHandler::Instance = nullptr;
@@ -99,8 +95,6 @@ protected:
         SceneFixture::TearDown();
         GameHandler::Instance = nullptr;
         Time::timeScale = 1.0f;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     using ObjectMember = GameHandler::Object GameHandler::*;
@@ -147,7 +141,6 @@ protected:
         return false;
     }
 
-    std::string dir;
     GameObject* bus = nullptr;
     VehicleController* vehicle = nullptr;
     busway::myController* cabin = nullptr;

@@ -33,10 +33,6 @@ class LevelScene : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-levelscene-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         sdk::AnalyticsService::ResetForTests();
         SaveData::Instance = std::make_shared<SaveData>();
         GameHandler::Instance = nullptr;
@@ -45,8 +41,6 @@ protected:
         SceneFixture::TearDown();
         GameHandler::Instance = nullptr;
         Time::timeScale = 1.0f;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void Load(const std::string& name) {
         busway::content::RegisterAllScenes();
@@ -65,7 +59,6 @@ protected:
             if (line.find("\"" + name + "\"") != std::string::npos) return true;
         return false;
     }
-    std::string dir;
     GameHandler* gh = nullptr;
     VehicleController* bus = nullptr;
 };

@@ -27,10 +27,6 @@ class CareerData : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busway-career-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Application::SetPersistentDataPath(dir);
         engine::sdk::AnalyticsService::ResetForTests();
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
         busway::GameHandler::Instance = nullptr;
@@ -38,8 +34,6 @@ protected:
     void TearDown() override {
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
@@ -52,7 +46,6 @@ protected:
             if (l.find("\"" + name + "\"") != std::string::npos) return true;
         return false;
     }
-    std::string dir;
 };
 
 class CareerScene : public CareerData {

@@ -47,10 +47,6 @@ class CourtesyLevelRun : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-courtesy-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         SaveData::Instance = std::make_shared<SaveData>();
         GameHandler::Instance = nullptr;
         CourtesyModeLevels::Instance = nullptr;
@@ -84,8 +80,6 @@ protected:
         SceneFixture::TearDown();
         GameHandler::Instance = nullptr;
         CourtesyModeLevels::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // The runner with ten copies of one level, over `stopCount` hidden stops.
@@ -110,7 +104,6 @@ protected:
         SaveLoadManager::SaveGame();
     }
 
-    std::string dir;
     int log = 0;
     std::vector<std::string> lines;
     GameObject *handler = nullptr, *bus = nullptr, *start = nullptr, *stops = nullptr;

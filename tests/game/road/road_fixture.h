@@ -24,10 +24,6 @@ class RoadFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busway-road-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Application::SetPersistentDataPath(dir);
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
         busway::GameHandler::Instance = nullptr;
         busway::SoundManager::Instance = nullptr;
@@ -71,8 +67,6 @@ protected:
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
         busway::SoundManager::Instance = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The effect cue playing now, or "" when none is.
@@ -88,7 +82,6 @@ protected:
         sm->SfxAudioSource->Stop();
     }
 
-    std::string dir;
     engine::GameObject* bus = nullptr;
     engine::VehicleController* vehicle = nullptr;
     engine::BoxCollider* busBox = nullptr;

@@ -30,18 +30,12 @@ class RoadRulesScene : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-roadscene-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
         busway::GameHandler::Instance = nullptr;
     }
     void TearDown() override {
         SceneFixture::TearDown();
         busway::GameHandler::Instance = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void Load(const std::string& name) {
         busway::content::RegisterAllScenes();
@@ -49,7 +43,6 @@ protected:
         Frame();
         ASSERT_EQ(SceneManager::GetActiveScene().name, name);
     }
-    std::string dir;
 };
 
 TEST_F(RoadRulesScene, EveryCheckpostFinesTwoHundredAndWaitsHiddenForItsSpeedZone) {
@@ -67,9 +60,14 @@ TEST_F(RoadRulesScene, EveryCheckpostFinesTwoHundredAndWaitsHiddenForItsSpeedZon
         const std::string& name = z->gameObject()->transform().parent()->gameObject()->name;
         ASSERT_TRUE(z->currentPoliceStop) << name;
         EXPECT_TRUE(z->speedLimit == 60 || z->speedLimit == 80 || z->speedLimit == 100) << name;
-        // The same carriageway: the zone's name ends with the checkpost's road.
-        std::string road = z->currentPoliceStop->name.substr(std::string("Checkpost_checkpost_").size());
-        EXPECT_EQ(name.substr(name.size() - road.size()), road);
+        // The same carriageway: each stands under its socket, "speedLimit_<kmh>_<road>" and
+        // "checkpost_<road>".
+        const std::string& zoneSocket = z->gameObject()->transform().parent()->parent()->gameObject()->name;
+        const std::string& postSocket = z->currentPoliceStop->transform().parent()->gameObject()->name;
+        EXPECT_EQ(z->currentPoliceStop->name, "Checkpost");
+        ASSERT_EQ(postSocket.rfind("checkpost_", 0), 0u) << postSocket;
+        std::string road = postSocket.substr(std::string("checkpost_").size());
+        EXPECT_TRUE(zoneSocket.ends_with("_" + road)) << zoneSocket << " / " << postSocket;
     }
 }
 
@@ -125,19 +123,19 @@ TEST_F(RoadRulesScene, CrossingApproachesOfAJunctionTakeTurns) {
 
 namespace {
 
-int CountPrefixed(GameObject* g, const std::string& stem) {
-    int n = g->name.rfind(stem + "_", 0) == 0 ? 1 : 0;
-    for (Transform* ch : g->transform().children()) n += CountPrefixed(ch->gameObject(), stem);
+int CountNamed(GameObject* g, const std::string& name) {
+    int n = g->name == name ? 1 : 0;
+    for (Transform* ch : g->transform().children()) n += CountNamed(ch->gameObject(), name);
     return n;
 }
 
-template <class T> void ExpectEveryZoneWired(const std::string& stem) {
+template <class T> void ExpectEveryZoneWired(const std::string& name) {
     int placed = 0;
-    for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects()) placed += CountPrefixed(r, stem);
-    EXPECT_GT(placed, 0) << stem;
+    for (GameObject* r : SceneManager::GetActiveScene().GetRootGameObjects()) placed += CountNamed(r, name);
+    EXPECT_GT(placed, 0) << name;
     int wired = 0;
-    for (T* c : FindObjectsOfType<T>(true)) wired += c->gameObject()->name.rfind(stem + "_", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(wired, placed) << stem << " zones placed at world sockets carry the socket's name and still get their component";
+    for (T* c : FindObjectsOfType<T>(true)) wired += c->gameObject()->name == name ? 1 : 0;
+    EXPECT_EQ(wired, placed) << name << " zones placed at world sockets get their component";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/prefabs/RoadProps.h"
+#include "content/props/TrafficLight.h"
 #include "content/wiring/Wiring.h"
 #include "game/road/SignalTimeCount.h"
 #include "game/road/TrafficLightStatus.h"
@@ -149,10 +149,12 @@ TEST_F(TrafficLight, WaitCountsTheRedTimeAndThenReleasesTheGreenLock) {
 }
 
 TEST_F(TrafficLight, SignalTimeCountSeedsTheCountdownsAndRestartsTheLightsTogether) {
-    GameObject* a = content::MakeTrafficLight(nullptr, {});
-    GameObject* b = content::MakeTrafficLight(nullptr, {});
-    content::AddLightCycle(a, {4, 1, 5});
-    content::AddLightCycle(b, {4, 1, 5});
+    content::TrafficLightParts la = content::MakeTrafficLight(nullptr, {});
+    content::TrafficLightParts lb = content::MakeTrafficLight(nullptr, {});
+    content::AddLightCycle(la, {4, 1, 5});
+    content::AddLightCycle(lb, {4, 1, 5});
+    GameObject* a = la.root;
+    GameObject* b = lb.root;
     Advance(4.5f);  // both yellow by now
     GameObject* counter = Make("SignalTimeCount");
     counter->SetActive(false);
@@ -176,9 +178,10 @@ TEST_F(TrafficLight, SignalTimeCountSeedsTheCountdownsAndRestartsTheLightsTogeth
 
 // A light's cycle can start anywhere in it, and tells each change with the seconds it lasts.
 TEST_F(TrafficLight, ACycleStartingMidRedTellsEachPhaseWithItsLength) {
-    GameObject* light = content::MakeTrafficLight(nullptr, {});
+    content::TrafficLightParts parts = content::MakeTrafficLight(nullptr, {});
+    GameObject* light = parts.root;
     std::vector<std::pair<int, float>> heard;
-    content::AddLightCycle(light, {4, 1, 5, 7.0f}, [&](int lit, float left) { heard.push_back({lit, left}); });
+    content::AddLightCycle(parts, {4, 1, 5, 7.0f}, [&](int lit, float left) { heard.push_back({lit, left}); });
     light->SetActive(false);  // started over when shown, as the level does
     Frame();
     heard.clear();

@@ -15,16 +15,14 @@
 #include "game/services/AdsManager.h"
 #include "game/state/SaveData.h"
 #include "support/SceneFixture.h"
+#include "support/ProcessState.h"
 
 // A fresh data folder, a fresh local ad network and the development log captured.
 class ServicesFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "busway-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        engine::Application::SetPersistentDataPath(dir_);
+        dir_ = busway::testing::TestDataFolder();
         engine::Application::ResetServices();
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         busway::SaveData::Instance = std::make_shared<busway::SaveData>();
@@ -39,8 +37,6 @@ protected:
         engine::Debug::RemoveListener(logToken_);
         engine::sdk::AdNetwork::ResetForTests();
         SceneFixture::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The service as a scene makes it, woken and started.

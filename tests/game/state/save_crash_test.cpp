@@ -12,6 +12,7 @@
 #include "engine/data/FileIO.h"
 #include "engine/data/Json.h"
 #include "game/state/SaveLoadManager.h"
+#include "support/ProcessState.h"
 
 namespace fs = std::filesystem;
 using busway::SaveData;
@@ -20,9 +21,7 @@ using busway::SaveLoadManager;
 // A process killed at any moment while saving leaves the old record or the new one, never a
 // broken file.
 TEST(SaveCrashSafety, KilledDuringSavesLeavesAWholeRecord) {
-    fs::path dir = fs::temp_directory_path() / ("busway-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    engine::Application::SetPersistentDataPath(dir.string());
+    const fs::path dir = busway::testing::TestDataFolder();
     SaveData::Instance = std::make_shared<SaveData>();
     SaveLoadManager::SaveGame();
 
@@ -59,13 +58,10 @@ TEST(SaveCrashSafety, KilledDuringSavesLeavesAWholeRecord) {
     SaveLoadManager::LoadGame();
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find("SaveFile.json.tmp."), std::string::npos) << e.path();
-    fs::remove_all(dir);
 }
 
 TEST(SaveCrashSafety, TempFilesOfALiveWriterStay) {
-    fs::path dir = fs::temp_directory_path() / ("busway-temps-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = busway::testing::TestDataFolder();
     std::string save = (dir / "SaveFile.json").string();
     std::string mine = save + ".tmp." + std::to_string(::getpid()) + ".0";
     std::string gone = save + ".tmp.999999999.3";
@@ -75,5 +71,4 @@ TEST(SaveCrashSafety, TempFilesOfALiveWriterStay) {
     EXPECT_TRUE(fs::exists(mine)) << "a running writer's temp file is left alone";
     EXPECT_FALSE(fs::exists(gone));
     EXPECT_TRUE(fs::exists(other)) << "only the save's own temp files";
-    fs::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include "engine/data/Json.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
+#include "support/ProcessState.h"
 
 namespace busway::testing {
 
@@ -30,9 +31,7 @@ public:
 
     void SetUp() override {
         unsetenv("BUSWAY_SAVE_KEY");
-        std::string tmpl = (fs::temp_directory_path() / "busway-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = busway::testing::TestDataFolder();
         UseFolder(dir_);
         token_ = engine::Debug::AddListener(
             [this](engine::Debug::Level level, std::string_view text) { log_.push_back({level, std::string(text)}); });
@@ -41,8 +40,6 @@ public:
     void TearDown() override {
         engine::Debug::RemoveListener(token_);
         unsetenv("BUSWAY_SAVE_KEY");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void UseFolder(const std::string& folder) {

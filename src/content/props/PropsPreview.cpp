@@ -5,7 +5,21 @@
 #include <vector>
 
 #include "content/common/Kit.h"
-#include "content/prefabs/RoadProps.h"
+#include "content/props/AccidentWarning.h"
+#include "content/props/ActivityStation.h"
+#include "content/props/AnimalCrossing.h"
+#include "content/props/BusStop.h"
+#include "content/props/Checkpost.h"
+#include "content/props/CityBooth.h"
+#include "content/props/DirectionSign.h"
+#include "content/props/FuelStation.h"
+#include "content/props/LevelCrossing.h"
+#include "content/props/SchoolCrossing.h"
+#include "content/props/SpeedLimit.h"
+#include "content/props/StationTerminal.h"
+#include "content/props/TollPlaza.h"
+#include "content/props/TrafficLight.h"
+#include "content/props/Props.h"
 #include "content/prefabs/road/RoadKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -22,27 +36,27 @@ struct Stop {
     Vector3 target{8.0f, 2.0f, 2.0f};
 };
 
-GameObject* Cycled(GameObject* light) {
+GameObject* Cycled(const TrafficLightParts& light) {
     AddLightCycle(light, {6.0f, 2.0f, 6.0f});
-    return light;
+    return light.root;
 }
 
 std::vector<Stop> Stops() {
     return {
         {"TrafficLight", [](Transform* p, const Placement& a) { return Cycled(MakeTrafficLight(p, a)); }, {0, 3.5f, -22}, {3, 3.5f, 0}},
-        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 60); }, {3, 2.5f, -9}, {8.5f, 2.6f, 0}},
-        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a); }, {-2, 5, -20}, {5, 1.5f, 2}},
-        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a); }, {-2, 8, -30}, {12, 2, 0}},
-        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 3); }, {-4, 6, -26}, {0, 2.5f, 0}},
-        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a); }, {-1, 4, -18}, {6, 1.5f, 0}},
-        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a); }, {0, 4, -16}, {8, 1.5f, 0}},
-        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a); }, {0, 5, -20}, {10, 1.5f, 0}},
-        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI"); }, {-5, 9, -34}, {20, 3, 4}},
-        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a); }, {2, 4, -14}, {8, 1, 0}},
-        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a); }, {2, 3, -12}, {7, 1, 0}},
-        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a); }, {-4, 6, -24}, {0, 2, 0}},
-        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km"); }, {0, 3, -16}, {10, 4, 0}},
-        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a); }, {2, 3, -10}, {8.5f, 2.5f, 10}},
+        {"SpeedLimit", [](Transform* p, const Placement& a) { return MakeSpeedLimitZone(p, a, 60).root; }, {3, 2.5f, -9}, {8.5f, 2.6f, 0}},
+        {"Checkpost", [](Transform* p, const Placement& a) { return MakeCheckpost(p, a).root; }, {-2, 5, -20}, {5, 1.5f, 2}},
+        {"FuelStation", [](Transform* p, const Placement& a) { return MakeFuelStation(p, a).root; }, {-2, 8, -30}, {12, 2, 0}},
+        {"TollPlaza", [](Transform* p, const Placement& a) { return MakeTollPlaza(p, a, 3).root; }, {-4, 6, -26}, {0, 2.5f, 0}},
+        {"CityBooth", [](Transform* p, const Placement& a) { return MakeCityBooth(p, a).root; }, {-1, 4, -18}, {6, 1.5f, 0}},
+        {"BusStop", [](Transform* p, const Placement& a) { return MakeBusStop(p, a).root; }, {0, 4, -16}, {8, 1.5f, 0}},
+        {"ActivityStation", [](Transform* p, const Placement& a) { return MakeActivityArea(p, a).root; }, {0, 5, -20}, {10, 1.5f, 0}},
+        {"Station", [](Transform* p, const Placement& a) { return MakeStationTerminal(p, a, "ABU DHABI").root; }, {-5, 9, -34}, {20, 3, 4}},
+        {"AnimalCrossing", [](Transform* p, const Placement& a) { return MakeAnimalCrossing(p, a).root; }, {2, 4, -14}, {8, 1, 0}},
+        {"SchoolCrossing", [](Transform* p, const Placement& a) { return MakeSchoolCrossing(p, a).root; }, {2, 3, -12}, {7, 1, 0}},
+        {"LevelCrossing", [](Transform* p, const Placement& a) { return MakeLevelCrossing(p, a).root; }, {-4, 6, -24}, {0, 2, 0}},
+        {"DirectionSign", [](Transform* p, const Placement& a) { return MakeDirectionSign(p, a, "SHARJAH 12 km").root; }, {0, 3, -16}, {10, 4, 0}},
+        {"AccidentWarning", [](Transform* p, const Placement& a) { return MakeAccidentWarning(p, a).root; }, {2, 3, -10}, {8.5f, 2.5f, 10}},
     };
 }
 
