@@ -132,6 +132,30 @@ TEST_F(RenderDisplay, BoxTextAndHalfImageLandWhereExpected) {
     EXPECT_EQ(s.Share(0, 0, 160, 90, white), 0.0f);
 }
 
+TEST_F(RenderDisplay, MeshNotReadableKeepsDrawingOnceItsArraysAreFreed) {
+    MakeCamera(Color::black());
+    auto red = Material::Create(Color::red(), Material::Shader::Unlit);
+    GameObject* kept = Box({-1.6f, 0, 6}, red);
+    GameObject* freed = Box({1.6f, 0, 6}, red);
+    Mesh& keptMesh = *kept->GetComponent<MeshRenderer>()->mesh;
+    Mesh& freedMesh = *freed->GetComponent<MeshRenderer>()->mesh;
+    freedMesh.readable = false;
+    const std::uint32_t count = freedMesh.indexCount();
+    const Bounds bounds = freedMesh.bounds();
+    auto isRed = [](Color p) { return Near(p, Color::red()); };
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the driver's copy alone
+        Shot s = Draw();
+        EXPECT_GT(s.Share(95, 100, 130, 140, isRed), 0.9f) << frame;
+        EXPECT_GT(s.Share(190, 100, 225, 140, isRed), 0.9f) << frame;
+    }
+    EXPECT_TRUE(freedMesh.released());
+    EXPECT_TRUE(freedMesh.vertices.empty() && freedMesh.indices.empty() && freedMesh.colors.empty());
+    EXPECT_EQ(freedMesh.indexCount(), count);
+    EXPECT_EQ(freedMesh.bounds().center(), bounds.center());
+    EXPECT_FALSE(keptMesh.released());
+    EXPECT_FALSE(keptMesh.vertices.empty());
+}
+
 TEST_F(RenderDisplay, LightFallsOnTheFaceTowardTheCamera) {
     MakeCamera(Color::black());
     RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color::black();
@@ -202,6 +226,17 @@ TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
         EXPECT_EQ(a.px, b.px);
     }
     RenderQuality::level = RenderQuality::Level::High;
+}
+
+// The shadow map takes the faces toward the sun: a single upward face (a roof, a canopy) casts,
+// and a closed box casts the same as it did with both faces.
+TEST_F(ShadowScene, AFaceTowardTheSunCastsOnItsOwn) {
+    Build();
+    box->SetActive(false);
+    auto* roof = GameObject::Create("Roof");
+    roof->transform().localPosition = {0, 3, 0};
+    roof->AddComponent<MeshRenderer>(Mesh::Plane({3, 3}), Material::Create(Color::white()));
+    EXPECT_LT(Under(Draw()), 0.4f);
 }
 
 // Low quality draws no shadow map; a blob lies on the ground under the lowest point of the
