@@ -53,7 +53,7 @@ endforeach()
 target_link_options(busway PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sEXPORTED_FUNCTIONS=_main,_busway_button_rect,_busway_tilt,_busway_query,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_busway_button_rect,_busway_tilt,_busway_query,_busway_frames,_busway_seconds,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
   # SDL's audio resumes the context on the first gesture with this helper of the runtime.

@@ -6,11 +6,17 @@
   var fill = document.getElementById('fill');
   var status = document.getElementById('status');
   var loading = document.getElementById('loading');
-  var progress = { wasm: 0, wasmTotal: 0, data: 0, dataTotal: 0 };
+  var progress = { wasm: 0, wasmTotal: 0, data: 0, dataTotal: 0 }, shown = 0;
 
+  // The two downloads learn their sizes at different times, so the sum's share can drop when
+  // the second size comes in: the bar only ever moves on.
   function showProgress() {
     var total = progress.wasmTotal + progress.dataTotal;
-    if (total > 0) fill.style.width = Math.min(100, 100 * (progress.wasm + progress.data) / total) + '%';
+    if (total <= 0) return;
+    var part = Math.min(100, 100 * (progress.wasm + progress.data) / total);
+    if (part <= shown) return;
+    shown = part;
+    fill.style.width = part + '%';
   }
 
   // The .wasm is fetched here rather than by the loader, so that its bytes move the bar.
@@ -60,6 +66,10 @@
       loading.style.display = 'none';
       window.buswayReady = performance.now();
     },
+    onAlreadyOpen: function () {
+      fill.parentNode.style.display = 'none';
+      status.textContent = 'The game is already open in another tab or window.';
+    },
     onGameEnded: function () {
       loading.style.display = 'flex';
       status.textContent = 'The game has ended. Reload the page to play again.';
@@ -78,28 +88,42 @@
   });
 
   // Tilt: in g across the screen as it is turned, the way the game reads an accelerometer.
+  // The browser gives the device's axes; the orientation angle is how far the phone is turned
+  // counter-clockwise from upright, so the screen's axes are the device's turned back by it.
   function onMotion(e) {
     var a = e.accelerationIncludingGravity;
     if (!a || a.x === null || !window.Module.calledRun) return;
     var angle = ((screen.orientation && screen.orientation.angle) || window.orientation || 0) * Math.PI / 180;
     var c = Math.cos(angle), s = Math.sin(angle), g = 9.81;
-    var x = -(a.x * c + a.y * s) / g, y = -(-a.x * s + a.y * c) / g, z = -a.z / g;
+    var x = -(a.x * c - a.y * s) / g, y = -(a.x * s + a.y * c) / g, z = -a.z / g;
     window.Module._busway_tilt(x, y, z);
   }
-  var tilt = document.getElementById('tilt');
+  var tilt = document.getElementById('tilt'), listening = false, refused = false;
+  function listen() {
+    if (listening) return;
+    window.addEventListener('devicemotion', onMotion);
+    listening = true;
+  }
   if (typeof DeviceMotionEvent !== 'undefined') {
-    if (typeof DeviceMotionEvent.requestPermission === 'function') {
-      // iOS asks the player first, and only from a tap; the offer goes after a while unused.
-      tilt.style.display = 'block';
-      setTimeout(function () { tilt.style.display = 'none'; }, 15000);
+    if (typeof DeviceMotionEvent.requestPermission !== 'function') {
+      listen();
+    } else {
+      // The browser asks the player first, and only from a tap: the offer stands over the tilt
+      // steering's picture for as long as the player has that steering chosen.
+      setInterval(function () {
+        var wanted = !listening && !refused && window.buswayQuery('active:TiltControlGp') === 'true';
+        tilt.style.display = wanted ? 'block' : 'none';
+      }, 500);
       tilt.addEventListener('click', function () {
         DeviceMotionEvent.requestPermission().then(function (state) {
-          if (state === 'granted') window.addEventListener('devicemotion', onMotion);
+          if (state === 'granted') listen();
+          else refused = true;
           tilt.style.display = 'none';
-        }).catch(function () { tilt.style.display = 'none'; });
+        }).catch(function () {
+          refused = true;
+          tilt.style.display = 'none';
+        });
       });
-    } else {
-      window.addEventListener('devicemotion', onMotion);
     }
   }
 
@@ -121,6 +145,11 @@
     } finally {
       M._free(out);
     }
+  };
+  // The game's clock: frames run and seconds played, or null before it starts.
+  window.buswayClock = function () {
+    if (!window.buswayReady) return null;
+    return { frames: window.Module._busway_frames(), seconds: window.Module._busway_seconds() };
   };
   window.buswayQuery = function (q) {
     if (!window.buswayReady) return '';

@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/Bindings.h"
 #include "app/Script.h"
+#include "content/audio/Sounds.h"
 #include "engine/app/Application.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Debug.h"
@@ -125,6 +126,9 @@ int Start(const Options& o) {
         pc.height = o.height;
     }
     std::string err;
+    // The tunes take longest of all the start-up work: they are set going before the window opens.
+    busway::content::SetSpeechEnabled(!o.headless);
+    busway::content::StartWarmingSoundCache();
     if (!Platform::Init(pc, err)) {
         std::fprintf(stderr, "busway: %s (try --headless)\n", err.c_str());
         return 1;
@@ -211,11 +215,14 @@ std::string Query(const std::string& q) { return g_session ? g_session->host.Eva
 int Run(const Options& o) {
     if (int rc = Start(o); rc >= 0) {
         g_session.reset();
+        busway::content::FinishWarmingSoundCache();
         return rc;
     }
     while (Step()) {
     }
-    return Finish();
+    int rc = Finish();
+    busway::content::FinishWarmingSoundCache();
+    return rc;
 }
 
 }  // namespace busway::app

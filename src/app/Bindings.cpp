@@ -183,6 +183,7 @@ void InstallBindings(ScriptHost& host, const Options&) {
         if (rest == "fuel") return Fmt(v->fuelTank);
         if (rest == "engine") return std::string(v->engineRunning ? "true" : "false");
         if (rest == "control") return std::string(v->canControl ? "true" : "false");
+        if (rest == "steer") return Fmt(v->steerInput);
         if (rest == "position") {
             Vector3 p = v->transform()->position();
             return Fmt(p.x) + " " + Fmt(p.y) + " " + Fmt(p.z);

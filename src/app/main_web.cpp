@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIQueries.h"
 
@@ -54,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE void busway_tilt(float x, float y, float z) {
     engine::Input::SetSensorAcceleration({x, y, z});
 }
 
+// The game's own clock, for a page or test that waits on the game rather than the wall: frames
+// run and seconds played (long frames clamped, pauses counted), whatever the machine's speed.
+EMSCRIPTEN_KEEPALIVE int busway_frames() { return engine::Time::frameCount; }
+EMSCRIPTEN_KEEPALIVE double busway_seconds() { return engine::Time::unscaledTime; }
+
 // A script query ("scene", "save.busDatas.0.unlocked", "vehicle.speed"): its value as text.
 EMSCRIPTEN_KEEPALIVE const char* busway_query(const char* q) {
     static std::string last;
@@ -64,18 +70,48 @@ EMSCRIPTEN_KEEPALIVE const char* busway_query(const char* q) {
 }  // extern "C"
 
 int main() {
+    // One copy of the game per data folder, as on the desktop: the browser's folder is shared by
+    // every tab of the site, so a second tab says the game is open instead of starting and
+    // writing over the first one's save. Web Locks where the page is a secure context; on plain
+    // http (a phone on the LAN) a broadcast asks whether a tab is already playing.
     EM_ASM(
         {
-            FS.mkdir(UTF8ToString($0));
-            FS.mount(IDBFS, {}, UTF8ToString($0));
-            FS.syncfs(true, function(err) {
-                if (err) console.warn('busway: the saved data could not be read', err);
-                var c = Module.canvas;
-                var scene = new URLSearchParams(location.search).get('scene') || '';
-                Module.ccall('busway_start', null, ['number', 'number', 'string'],
-                             [c.clientWidth || window.innerWidth, c.clientHeight || window.innerHeight, scene]);
-                if (Module.onGameStarted) Module.onGameStarted();
-            });
+            var dir = UTF8ToString($0);
+            var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel('busway-data') : null;
+            function refuse() {
+                if (Module.onAlreadyOpen) Module.onAlreadyOpen();
+            }
+            function open() {
+                if (channel) channel.onmessage = function(e) {
+                    if (e.data === 'who') channel.postMessage('here');
+                };
+                FS.mkdir(dir);
+                FS.mount(IDBFS, {}, dir);
+                FS.syncfs(true, function(err) {
+                    if (err) console.warn('busway: the saved data could not be read', err);
+                    var c = Module.canvas;
+                    var scene = new URLSearchParams(location.search).get('scene') || '';
+                    Module.ccall('busway_start', null, ['number', 'number', 'string'],
+                                 [c.clientWidth || window.innerWidth, c.clientHeight || window.innerHeight, scene]);
+                    if (Module.onGameStarted) Module.onGameStarted();
+                });
+            }
+            if (typeof navigator.locks !== 'undefined') {
+                navigator.locks.request('busway-data', {ifAvailable : true}, function(lock) {
+                    if (!lock) return refuse();
+                    open();
+                    return new Promise(function() {});  // held for the page's lifetime
+                });
+            } else if (channel) {
+                var taken = false;
+                channel.onmessage = function(e) {
+                    if (e.data === 'here') taken = true;
+                };
+                channel.postMessage('who');
+                setTimeout(function() { taken ? refuse() : open(); }, 300);
+            } else {
+                open();
+            }
         },
         kDataDir);
     return 0;

@@ -5,9 +5,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "content/audio/CueSounds.h"
 #include "engine/app/Application.h"
+#include "engine/audio/Speech.h"
 #include "engine/core/Workers.h"
 
 namespace busway::content {
@@ -85,7 +87,17 @@ engine::ClipRef EngineLoop() {
     return c.engine;
 }
 
-void WarmSoundCache() {
+namespace {
+struct Warming {
+    std::mutex mutex;
+    std::jthread thread;  // FinishWarmingSoundCache joins it; this is the last resort
+};
+Warming& Warm() {
+    static Warming w;
+    return w;
+}
+
+void MakeEveryClip() {
     // The clips are independent and take 0.4 s of one core together, half of it the two tunes:
     // made side by side, the tunes are all a start-up waits for. Each tune gets its own thread
     // (a start waits for one tune, not two in a row) at the price of its mixing buses, some
@@ -120,6 +132,27 @@ void WarmSoundCache() {
         }
     }
     engine::RunJobs(jobs, 8);
+    // The voices live on in the cues mixed from them; a later look-up reads the file again.
+    engine::Speech::ClearMemory();
+}
+}  // namespace
+
+void StartWarmingSoundCache() {
+    Warming& w = Warm();
+    std::lock_guard lock(w.mutex);
+    // One worker only means no threads at all (the browser): the first use makes them.
+    if (engine::WorkerThreads() > 1 && !w.thread.joinable()) w.thread = std::jthread([] { MakeEveryClip(); });
+}
+
+void FinishWarmingSoundCache() {
+    Warming& w = Warm();
+    std::lock_guard lock(w.mutex);
+    if (w.thread.joinable()) w.thread.join();
+}
+
+void WarmSoundCache() {
+    FinishWarmingSoundCache();
+    MakeEveryClip();
 }
 
 void SetSpeechEnabled(bool on) { Store().speech = on ? 1 : 0; }

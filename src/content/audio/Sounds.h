@@ -26,7 +26,14 @@ void SetSpeechEnabled(bool on);
 bool SpeechEnabled();
 
 // Makes every clip now (safe to run on a worker thread at start-up, so no first use waits).
+// Waits for a warming begun by StartWarmingSoundCache, then makes whatever is still missing.
 void WarmSoundCache();
+
+// Begins making every clip in the background and returns at once: the process start sets the
+// tunes going while the window opens and the first scene is built.
+void StartWarmingSoundCache();
+// Waits for that warming to end (before the process exits, while everything it uses is alive).
+void FinishWarmingSoundCache();
 
 // Forgets every made clip (the next request makes it again).
 void ClearSoundCache();

@@ -1,6 +1,8 @@
 #include "content/prefabs/People.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "content/common/Kit.h"
@@ -73,19 +75,22 @@ constexpr float kHipY = kDriverHipHeight;
 constexpr float kThigh = 0.45f;
 constexpr float kShin = 0.45f;
 
-GameObject* Part(const std::string& name, Transform* parent, Vector3 at, MeshBuild& mb) {
+GameObject* Part(const std::string& name, Transform* parent, Vector3 at, std::shared_ptr<Mesh> mesh) {
     GameObject* go = Empty(name, parent, at);
-    if (!mb.empty()) go->AddComponent<MeshRenderer>(mb.mesh(), PeopleMaterial());
+    if (mesh) go->AddComponent<MeshRenderer>(std::move(mesh), PeopleMaterial());
     return go;
 }
 
-Rig BuildFigure(const std::string& name, const Look& l, Transform* parent, Vector3 pos, float yaw, bool uniform) {
-    Rig r;
-    r.root = Empty(name, parent, pos, {0, yaw, 0});
-    GameObject* model = Empty("Model", &r.root->transform());
-    MeshBuild none;
-    r.hips = &Part("Hips", &model->transform(), {0, kHipY, 0}, none)->transform();
+GameObject* Part(const std::string& name, Transform* parent, Vector3 at, MeshBuild& mb) {
+    return Part(name, parent, at, mb.empty() ? nullptr : mb.mesh());
+}
 
+// The limbs are the same on both sides, so one mesh each serves left and right.
+struct FigureMeshes {
+    std::shared_ptr<Mesh> torso, head, arm, thigh, shin;
+};
+
+FigureMeshes MakeFigureMeshes(const Look& l, bool uniform) {
     MeshBuild torso;
     torso.Box({0, 0.05f, 0}, {0.38f, 0.16f, 0.24f}, l.trousers);   // belt line
     torso.Box({0, 0.34f, 0}, {0.42f, 0.5f, 0.25f}, l.shirt);
@@ -98,7 +103,6 @@ Rig BuildFigure(const std::string& name, const Look& l, Transform* parent, Vecto
         torso.Box({0, 0.36f, -0.2f}, {0.32f, 0.38f, 0.16f}, Color::FromHex(0x8c6a4f));
         torso.Box({-0.14f, 0.45f, 0.0f}, {0.04f, 0.3f, 0.27f}, Color::FromHex(0x5c4033));
     }
-    Part("Torso", r.hips, {0, 0, 0}, torso);
 
     MeshBuild head;
     head.Box({0, 0.02f, 0}, {0.1f, 0.08f, 0.1f}, l.skin);  // neck
@@ -113,20 +117,51 @@ Rig BuildFigure(const std::string& name, const Look& l, Transform* parent, Vecto
         head.Box({0, 0.24f, 0.15f}, {0.24f, 0.025f, 0.14f}, c);  // peak
         if (uniform) head.Box({0, 0.27f, 0.005f}, {0.29f, 0.035f, 0.29f}, palette::gold);
     }
-    r.head = &Part("Head", r.hips, {0, 0.62f, 0}, head)->transform();
 
+    MeshBuild arm;
+    arm.Box({0, -0.24f, 0}, {0.12f, 0.5f, 0.13f}, l.shirt);
+    arm.Box({0, -0.54f, 0}, {0.1f, 0.12f, 0.1f}, l.skin);
+    MeshBuild thigh;
+    thigh.Box({0, -kThigh * 0.5f, 0}, {0.17f, kThigh + 0.04f, 0.18f}, l.trousers);
+    MeshBuild shin;
+    shin.Box({0, -kShin * 0.5f + 0.02f, 0}, {0.15f, kShin, 0.16f}, l.trousers);
+    shin.Box({0, -kShin + 0.03f, 0.05f}, {0.16f, 0.09f, 0.28f}, kShoe);
+    return {torso.mesh(), head.mesh(), arm.mesh(), thigh.mesh(), shin.mesh()};
+}
+
+// Figures of one look share their meshes: a bus carries dozens of seated passengers in a few
+// looks. The cache holds them weakly, so they go with the last figure that uses them.
+FigureMeshes SharedFigureMeshes(const Look& l, bool uniform) {
+    struct Entry {
+        std::weak_ptr<Mesh> torso, head, arm, thigh, shin;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Entry> cache;
+    std::string key;
+    for (const Color& c : {l.shirt, l.skin, l.hair, l.trousers, l.capColor})
+        for (float f : {c.r, c.g, c.b, c.a}) key += std::to_string(f) + ",";
+    key += std::to_string(l.longHair) + std::to_string(l.cap) + std::to_string(l.bag) + std::to_string(uniform);
+    std::lock_guard guard(lock);
+    Entry& e = cache[key];
+    FigureMeshes m{e.torso.lock(), e.head.lock(), e.arm.lock(), e.thigh.lock(), e.shin.lock()};
+    if (m.torso && m.head && m.arm && m.thigh && m.shin) return m;
+    m = MakeFigureMeshes(l, uniform);
+    e = {m.torso, m.head, m.arm, m.thigh, m.shin};
+    return m;
+}
+
+Rig BuildFigure(const std::string& name, const Look& l, Transform* parent, Vector3 pos, float yaw, bool uniform) {
+    Rig r;
+    r.root = Empty(name, parent, pos, {0, yaw, 0});
+    GameObject* model = Empty("Model", &r.root->transform());
+    r.hips = &Part("Hips", &model->transform(), {0, kHipY, 0}, nullptr)->transform();
+    const FigureMeshes m = SharedFigureMeshes(l, uniform);
+    Part("Torso", r.hips, {0, 0, 0}, m.torso);
+    r.head = &Part("Head", r.hips, {0, 0.62f, 0}, m.head)->transform();
     for (int side = -1; side <= 1; side += 2) {
-        MeshBuild arm;
-        arm.Box({0, -0.24f, 0}, {0.12f, 0.5f, 0.13f}, l.shirt);
-        arm.Box({0, -0.54f, 0}, {0.1f, 0.12f, 0.1f}, l.skin);
-        Transform* a = &Part(side < 0 ? "ArmL" : "ArmR", r.hips, {side * 0.28f, 0.56f, 0}, arm)->transform();
-        MeshBuild thigh;
-        thigh.Box({0, -kThigh * 0.5f, 0}, {0.17f, kThigh + 0.04f, 0.18f}, l.trousers);
-        Transform* leg = &Part(side < 0 ? "LegL" : "LegR", r.hips, {side * 0.11f, 0, 0}, thigh)->transform();
-        MeshBuild shin;
-        shin.Box({0, -kShin * 0.5f + 0.02f, 0}, {0.15f, kShin, 0.16f}, l.trousers);
-        shin.Box({0, -kShin + 0.03f, 0.05f}, {0.16f, 0.09f, 0.28f}, kShoe);
-        Transform* s = &Part(side < 0 ? "ShinL" : "ShinR", leg, {0, -kThigh, 0}, shin)->transform();
+        Transform* a = &Part(side < 0 ? "ArmL" : "ArmR", r.hips, {side * 0.28f, 0.56f, 0}, m.arm)->transform();
+        Transform* leg = &Part(side < 0 ? "LegL" : "LegR", r.hips, {side * 0.11f, 0, 0}, m.thigh)->transform();
+        Transform* s = &Part(side < 0 ? "ShinL" : "ShinR", leg, {0, -kThigh, 0}, m.shin)->transform();
         (side < 0 ? r.armL : r.armR) = a;
         (side < 0 ? r.legL : r.legR) = leg;
         (side < 0 ? r.shinL : r.shinR) = s;

@@ -1,7 +1,7 @@
 #include "content/props/Announcement.h"
 
-#include "game/road/RoadZones.h"
 #include "content/props/Props.h"
+#include "game/road/RoadZones.h"
 
 namespace busway::content {
 using namespace engine;

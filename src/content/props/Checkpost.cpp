@@ -1,7 +1,7 @@
 #include "content/props/Checkpost.h"
 
-#include "game/road/OverspeedingFine.h"
 #include "content/props/Props.h"
+#include "game/road/OverspeedingFine.h"
 
 namespace busway::content {
 using namespace engine;

@@ -1,9 +1,9 @@
 #include "content/props/CityBooth.h"
 
+#include "content/props/Props.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/road/ToolPlaza.h"
-#include "content/props/Props.h"
 
 namespace busway::content {
 using namespace engine;

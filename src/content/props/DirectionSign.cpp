@@ -1,8 +1,9 @@
 #include "content/props/DirectionSign.h"
 
 #include <string>
-#include "game/road/RoadZones.h"
+
 #include "content/props/Props.h"
+#include "game/road/RoadZones.h"
 
 namespace busway::content {
 using namespace engine;

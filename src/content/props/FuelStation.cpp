@@ -1,8 +1,8 @@
 #include "content/props/FuelStation.h"
 
+#include "content/props/Props.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/road/ActiveFuelStation.h"
-#include "content/props/Props.h"
 
 namespace busway::content {
 using namespace engine;

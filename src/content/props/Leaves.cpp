@@ -1,11 +1,11 @@
 #include "content/props/Leaves.h"
 
+#include "content/props/Props.h"
+#include "content/wiring/Wiring.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/level/GameHandler.h"
 #include "game/road/RoadZones.h"
-#include "content/props/Props.h"
-#include "content/wiring/Wiring.h"
 
 namespace busway::content {
 using namespace engine;

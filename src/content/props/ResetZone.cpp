@@ -1,7 +1,7 @@
 #include "content/props/ResetZone.h"
 
-#include "game/level/BusResetSystem.h"
 #include "content/props/Props.h"
+#include "game/level/BusResetSystem.h"
 
 namespace busway::content {
 using namespace engine;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+
 #include "content/props/Checkpost.h"
-#include "game/road/StartCheckingSppedLimit.h"
 #include "content/props/Props.h"
+#include "content/wiring/Wiring.h"
+#include "game/road/StartCheckingSppedLimit.h"
 
 namespace busway::content {
 using namespace engine;
@@ -27,6 +29,7 @@ void Wire(const SpeedLimitParts& sign, const PropWiring& w) {
             arm->currentPoliceStop = post->root;
             post->root->SetActive(false);
         }
+    if (!arm->currentPoliceStop) LogWiringMiss("StartCheckingSppedLimit", "currentPoliceStop", "no checkpost on " + w.socket.road);
 }
 
 }  // namespace

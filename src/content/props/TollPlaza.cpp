@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <string>
+
+#include "content/props/Props.h"
 #include "engine/anim/Animator.h"
 #include "game/road/ToolPlaza.h"
-#include "content/props/Props.h"
 
 namespace busway::content {
 using namespace engine;

@@ -1,8 +1,8 @@
 #include "content/props/TrafficDensity.h"
 
+#include "content/props/Props.h"
 #include "engine/audio/Audio.h"
 #include "game/road/RoadZones.h"
-#include "content/props/Props.h"
 
 namespace busway::content {
 using namespace engine;

@@ -3,6 +3,8 @@
 
 #include "content/menus/Menus.h"
 #include "content/props/ActivityStation.h"
+#include "content/props/FuelStation.h"
+#include "content/props/Props.h"
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
@@ -107,11 +109,13 @@ void WireActivities(GameObject* handler, GameObject* hud) {
 // A route's own refuelling activity: the first pump lane beside the route, on its side of the
 // road. Its activity area lives under the route's instruction, so it counts only on that route;
 // the other pumps only sell fuel.
-void AddRouteRefuelling(GameObject* instruction, int from, int to) {
+void AddRouteRefuelling(GameObject* instruction, int from, int to, const PlacedProps* props) {
+    if (!props) return;
     std::vector<engine::Vector3> path = CareerRoutePath(from, to);
     GameObject* best = nullptr;
     size_t bestAt = path.size();
-    for (GameObject* lane : AllNamed("ActiveFuelStation")) {
+    for (auto [socket, station] : props->OfKind<FuelStationParts>("fuel")) {
+        GameObject* lane = station->zone;
         engine::Vector3 p = lane->transform().position();
         for (size_t i = 1; i < path.size() && i < bestAt; ++i) {
             engine::Vector3 a = path[i - 1], d = path[i] - a;
@@ -157,7 +161,7 @@ void WireCareer(const LevelParts& parts) {
         for (const CareerRoute& r : TheCareerMap().routes)
             if (ins->name == TheCareerMap().RouteId(r)) {
                 AddRouteGuides(ins, r.from, r.to);
-                AddRouteRefuelling(ins, r.from, r.to);
+                AddRouteRefuelling(ins, r.from, r.to, parts.props);
             }
     AddRouteMapCamera(parts.canvas);
     setUp->stationNames = TheCareerMap().StationIds();

@@ -97,6 +97,7 @@ public:
     void DrawCamera(const CameraPass& pass, const FrameLighting& light);
     void DrawUI(const UIDrawList& list, Vector2 windowSize);
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba);
+    void Finish();
     int drawCalls = 0;
     long triangles = 0;
 

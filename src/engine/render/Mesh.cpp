@@ -41,6 +41,18 @@ void Mesh::RecalculateBounds() {
     for (auto& v : vertices) bounds_.Encapsulate(v);
 }
 
+void Mesh::ReleaseArrays() {
+    if (readable || released_) return;
+    releasedIndices_ = std::uint32_t(indices.size());
+    released_ = true;
+    // Swapped with empties so the memory really goes back.
+    std::vector<Vector3>().swap(vertices);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Vector2>().swap(uv);
+    std::vector<Color>().swap(colors);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3(0.0f));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {

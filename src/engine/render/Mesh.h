@@ -29,14 +29,24 @@ public:
     void RecalculateBounds();
     void RecalculateNormals();
     void MarkChanged() {
+        released_ = false;
         RecalculateBounds();
         ++version;
     }
     int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }
     SubMesh subMesh(int i) const {
-        if (subMeshes.empty()) return {0, std::uint32_t(indices.size())};
+        if (subMeshes.empty()) return {0, indexCount()};
         return subMeshes.at(size_t(i));
     }
+    // Indices drawn: the arrays' own count, or what was uploaded once they were released.
+    std::uint32_t indexCount() const { return released_ ? releasedIndices_ : std::uint32_t(indices.size()); }
+
+    // A big static mesh nothing reads back (merged world cells) is made not readable: once the
+    // renderer has its copy, the arrays here are freed and only the bounds and index count stay.
+    bool readable = true;
+    bool released() const { return released_; }
+    // Frees the arrays (called by the renderer after uploading a mesh that is not readable).
+    void ReleaseArrays();
     // Appends another mesh moved by a matrix; its vertices get the colour given.
     void Append(const Mesh& m, const Matrix4& at, Color tint = Color::white());
 
@@ -61,6 +71,8 @@ public:
 
 private:
     Bounds bounds_;
+    bool released_ = false;
+    std::uint32_t releasedIndices_ = 0;
 };
 
 }  // namespace engine

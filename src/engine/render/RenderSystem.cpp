@@ -3,7 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/app/Platform.h"
 #include "engine/core/Debug.h"
@@ -266,6 +268,35 @@ constexpr float kMinPixelRadius = 0.75f;
 void RenderSystem::Prepare(bool draw) {
     stats_ = {};
     Scratch& sc = S();
+    // Pass timing: each lap waits for GL to finish and books the time since the last one.
+    bool timing = draw && timePasses;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    std::clock_t lapCpu = 0;
+    double lapMain = 0;
+    auto lapWall = std::chrono::steady_clock::now();
+    auto lap = [&](Stats::Pass& into) {
+        if (!timing) return;
+        gl_->Finish();
+        std::clock_t c = std::clock();
+        double m = threadMs();
+        auto w = std::chrono::steady_clock::now();
+        into.cpu += double(c - lapCpu) * 1000.0 / CLOCKS_PER_SEC;
+        into.main += m - lapMain;
+        into.wall += std::chrono::duration<double, std::milli>(w - lapWall).count();
+        lapCpu = c;
+        lapMain = m;
+        lapWall = w;
+    };
+    if (timing) {
+        gl_->Finish();
+        lapCpu = std::clock();
+        lapMain = threadMs();
+        lapWall = std::chrono::steady_clock::now();
+    }
     Vector2 window = Input::screenSize();
     Vector2 drawable = Platform::drawableSize();
     if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
@@ -285,7 +316,7 @@ void RenderSystem::Prepare(bool draw) {
     auto& cache = sc.cache;
     cache.clear();
     for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
-        if (!r->mesh || r->materials.empty() || r->mesh->indices.empty()) continue;
+        if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
         Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
         const Bounds& b = r->mesh->bounds();
         c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
@@ -370,7 +401,9 @@ void RenderSystem::Prepare(bool draw) {
         }
         stats_.shadowCasters = int(casters.size());
     }
+    lap(stats_.prepare);
     if (draw) gl_->DrawShadows(shadow);
+    lap(stats_.shadow);
 
     CameraPass& pass = sc.pass;
     auto& keys = sc.keys;
@@ -474,14 +507,17 @@ void RenderSystem::Prepare(bool draw) {
             pass.flares.push_back({{(ndc.x * 0.5f + 0.5f) * pass.vw, (ndc.y * 0.5f + 0.5f) * pass.vh}, size, c, f->ghosts});
         }
         if (draw) gl_->DrawCamera(pass, light);
+        lap(cam->targetTexture ? stats_.textures : stats_.screen);
     }
 
+    if (draw) gl_->FinishScene();
+    lap(stats_.finish);
     static UIDrawList ui;
     UISystem::Get().BuildDrawList(ui);
     stats_.uiVertices = int(ui.vertices.size());
     if (draw) {
-        gl_->FinishScene();
         gl_->DrawUI(ui, window);
+        lap(stats_.ui);
         stats_.drawCalls = gl_->drawCalls;
         stats_.triangles = gl_->triangles;
     }

@@ -95,6 +95,23 @@ TEST_F(People, ModelsFaceForwardAndLookDifferent) {
     EXPECT_GE(shirts.size(), 8u);
 }
 
+TEST_F(People, FiguresOfOneLookShareTheirMeshes) {
+    auto mesh = [](GameObject* p, const char* part) { return Part(p, part)->gameObject()->GetComponent<MeshRenderer>()->mesh; };
+    GameObject* a = MakeSeatedPassenger(2, nullptr, {0, 0, 0}, 0);
+    GameObject* b = MakeSeatedPassenger(2 + PassengerVariantCount(), nullptr, {1, 0, 0}, 0);
+    GameObject* walker = MakePassenger(2, nullptr, {2, 0, 0}, 0);
+    GameObject* other = MakeSeatedPassenger(3, nullptr, {3, 0, 0}, 0);
+    for (const char* part : {"Torso", "Head", "ArmL", "LegL/ShinL"}) {
+        EXPECT_EQ(mesh(a, part), mesh(b, part)) << part;
+        EXPECT_EQ(mesh(a, part), mesh(walker, part)) << part;
+        EXPECT_NE(mesh(a, part), mesh(other, part)) << part;
+    }
+    EXPECT_EQ(mesh(a, "ArmL"), mesh(a, "ArmR"));
+    // The driver's uniform is a look of its own.
+    GameObject* driver = MakeDriver(nullptr, {4, 0, 0}, 0);
+    EXPECT_NE(mesh(driver, "Torso"), mesh(a, "Torso"));
+}
+
 TEST_F(People, DriverFollowsItsParameters) {
     GameObject* d = MakeDriver(nullptr, {0, 0, 0}, 0);
     Frame();

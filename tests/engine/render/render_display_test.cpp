@@ -132,6 +132,30 @@ TEST_F(RenderDisplay, BoxTextAndHalfImageLandWhereExpected) {
     EXPECT_EQ(s.Share(0, 0, 160, 90, white), 0.0f);
 }
 
+TEST_F(RenderDisplay, MeshNotReadableKeepsDrawingOnceItsArraysAreFreed) {
+    MakeCamera(Color::black());
+    auto red = Material::Create(Color::red(), Material::Shader::Unlit);
+    GameObject* kept = Box({-1.6f, 0, 6}, red);
+    GameObject* freed = Box({1.6f, 0, 6}, red);
+    Mesh& keptMesh = *kept->GetComponent<MeshRenderer>()->mesh;
+    Mesh& freedMesh = *freed->GetComponent<MeshRenderer>()->mesh;
+    freedMesh.readable = false;
+    const std::uint32_t count = freedMesh.indexCount();
+    const Bounds bounds = freedMesh.bounds();
+    auto isRed = [](Color p) { return Near(p, Color::red()); };
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the driver's copy alone
+        Shot s = Draw();
+        EXPECT_GT(s.Share(95, 100, 130, 140, isRed), 0.9f) << frame;
+        EXPECT_GT(s.Share(190, 100, 225, 140, isRed), 0.9f) << frame;
+    }
+    EXPECT_TRUE(freedMesh.released());
+    EXPECT_TRUE(freedMesh.vertices.empty() && freedMesh.indices.empty() && freedMesh.colors.empty());
+    EXPECT_EQ(freedMesh.indexCount(), count);
+    EXPECT_EQ(freedMesh.bounds().center(), bounds.center());
+    EXPECT_FALSE(keptMesh.released());
+    EXPECT_FALSE(keptMesh.vertices.empty());
+}
+
 TEST_F(RenderDisplay, LightFallsOnTheFaceTowardTheCamera) {
     MakeCamera(Color::black());
     RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color::black();
