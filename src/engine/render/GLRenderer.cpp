@@ -775,7 +775,12 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces: thin signs and open shells cast too; the receiver's normal offset handles acne.
+    // Only the faces toward the sun: they are what lies nearest it, so a closed shape casts the
+    // same shadow for half the fill, and a shell open on its far side still casts. Double-sided
+    // materials cast with both faces. The receiver's normal offset handles acne.
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // the sun's view is not mirrored like the cameras'
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -792,6 +797,11 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
         for (int k = 0; k < 4; ++k)
             glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
+        if (culling == b.twoSided) {
+            culling = !b.twoSided;
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
         triangles += long(g->count / 3) * b.count;

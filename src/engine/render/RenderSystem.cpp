@@ -241,6 +241,7 @@ struct Scratch {
     ShadowPass shadow;
     struct Caster {
         const Mesh* mesh;
+        bool twoSided;
         int cached;
     };
     std::vector<Caster> casters;
@@ -315,16 +316,19 @@ void RenderSystem::Prepare(bool draw) {
 
     auto& cache = sc.cache;
     cache.clear();
-    for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
-        if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
-        Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
-        const Bounds& b = r->mesh->bounds();
-        c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
-        Vector3 e = b.extents(), ext(0.0f);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) ext[i] += std::fabs(c.world[j][i]) * e[j];
-        c.extents = ext;
-        cache.push_back(c);
+    {
+        Transform::ReadOnlyPass readOnly;  // each parent's chain is compared once, not once a child
+        for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
+            if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
+            Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
+            const Bounds& b = r->mesh->bounds();
+            c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
+            Vector3 e = b.extents(), ext(0.0f);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) ext[i] += std::fabs(c.world[j][i]) * e[j];
+            c.extents = ext;
+            cache.push_back(c);
+        }
     }
 
     // Which cameras draw: render-texture cameras first (when due), then the screen's in depth
@@ -389,14 +393,17 @@ void RenderSystem::Prepare(bool draw) {
             const Cached& c = cache[size_t(i)];
             if (!c.r->castShadows || !(viewer->cullingMask & (1 << c.layer)) || c.r->materials[0]->transparent()) continue;
             if (!Visible(planes, c.center, c.extents)) continue;
-            casters.push_back({c.r->mesh.get(), i});
+            casters.push_back({c.r->mesh.get(), c.r->materials[0]->doubleSided, i});
         }
         std::sort(casters.begin(), casters.end(), [](const Scratch::Caster& a, const Scratch::Caster& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.cached < b.cached;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.twoSided != b.twoSided) return a.twoSided < b.twoSided;
+            return a.cached < b.cached;
         });
         for (auto& k : casters) {
-            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh) ++shadow.batches.back().count;
-            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1});
+            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh && shadow.batches.back().twoSided == k.twoSided)
+                ++shadow.batches.back().count;
+            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1, k.twoSided});
             shadow.matrices.push_back(cache[size_t(k.cached)].world);
         }
         stats_.shadowCasters = int(casters.size());
@@ -481,11 +488,21 @@ void RenderSystem::Prepare(bool draw) {
             auto& list = opaque ? pass.opaque : pass.transparent;
             bool same = opaque && !list.empty() && list.back().material == it->material && list.back().mesh == it->mesh &&
                         list.back().subMesh == it->subMesh && it != mid;
-            if (same) ++list.back().count;
-            else list.push_back({it->mesh, it->material, it->subMesh, int(ordered.size()), 1});
+            if (same) {
+                ++list.back().count;
+                list.back().distance = std::min(list.back().distance, it->distance);
+            } else {
+                list.push_back({it->mesh, it->material, it->subMesh, int(ordered.size()), 1, it->distance});
+            }
             ordered.push_back(pass.matrices[size_t(it->matrix)]);
         }
         pass.matrices.swap(ordered);
+        // Opaque batches near to far: what is hidden behind them fails the depth test before it
+        // is shaded, which is most of a software rasteriser's work.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const CameraPass::Batch& a, const CameraPass::Batch& b) {
+            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            return a.distance < b.distance;
+        });
 
         if (pass.receiveShadows && RenderQuality::blobShadows()) AddBlobs(pass);
         for (LineRenderer* lr : Registry<LineRenderer>::items())
