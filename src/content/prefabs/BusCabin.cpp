@@ -170,7 +170,7 @@ GameObject* MakeBusCabin(Transform* bus, const CabinShape& s, std::shared_ptr<Ma
         float len = glm::length(d);
         float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
         float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-        housing.Box(mid, {0.035f, 0.035f, len}, kBlack, {pitch, yaw, 0});
+        housing.Box(mid, {0.024f, 0.024f, len}, kBlack, {pitch, yaw, 0});
         float face = sd < 0 ? 15.0f : -30.0f;  // turned towards the driver
         housing.Box(m, {0.26f, 0.42f, 0.07f}, Color::white(), {0, face, 0});
 
