@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -161,6 +164,41 @@ TEST_F(RoadClear, TalkWheelAndHintLeaveTheBusAndTheLaneAheadInView) {
                                             << " covers " << k.x << "," << k.y << " " << k.width << "x" << k.height;
         }
     }
+}
+
+// The passenger's words and answers take no key from under the driver's thumb, and leave room
+// for an instruction at the top.
+TEST_F(RoadClear, TalkLeavesEveryControlFree) {
+    busway::content::RegisterAllScenes();
+    SceneManager::LoadScene("CourtesyModeNew");
+    Frame();
+    Advance(26.0f);
+    std::vector<GameObject*> talk;
+    for (const char* n : {"bg", "PositiveResponseBtn", "NegativeResponseBtn", "PassengerCommentObject", "InstructionPanel"}) {
+        GameObject* g = Named(n);
+        ASSERT_NE(g, nullptr) << n;
+        g->SetActive(true);
+        if (std::string(n) != "InstructionPanel") talk.push_back(g);
+    }
+    Frame();
+    std::vector<GameObject*> others;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        GameObject* g = t->gameObject();
+        if (!g->activeInHierarchy()) return;
+        for (GameObject* own : talk)
+            if (g == own) return;
+        bool control = g->GetComponent<Button>() || g->GetComponent<PointerArea>();
+        if ((control && g->name != "Touchpad") || g->name == "InstructionPanel" || g->name == "Wheel") others.push_back(g);
+        for (Transform* c : t->children()) walk(c);
+    };
+    GameObject* canvas = Named("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    walk(&canvas->transform());
+    ASSERT_GT(others.size(), 10u);
+    for (GameObject* t : talk)
+        for (GameObject* o : others)
+            EXPECT_FALSE(Overlap(t->GetComponent<RectTransform>()->ScreenRect(), o->GetComponent<RectTransform>()->ScreenRect()))
+                << t->name << " / " << o->name;
 }
 
 // The hint tells how to move off, and goes once the bus does.
