@@ -2,8 +2,8 @@
 # Lets the bot play one mode headless from a fresh save and checks that it passed the level:
 # exit 0, the reward in UserCoins and the level's analytics events.
 #   bot_run.sh BUSWAY MODE SECONDS EVENT...
-# A run that gave up waiting for a part of the game is reported as skipped (77) with the
-# bot's last lines, so a missing piece shows as such and not as a bot fault.
+# The run is seeded, so a bot that gave up waiting (stuck in traffic, a panel that never came)
+# does so every time: that fails, with the bot's last lines.
 set -uo pipefail
 bin=$1; mode=$2; secs=$3; shift 3
 d=$(mktemp -d)
@@ -12,7 +12,7 @@ trap 'rm -rf "$d"' EXIT
 rc=$?
 if [ $rc -ne 0 ]; then
   tail -n 15 "$d/bot.log"
-  if grep -q "gave up" "$d/bot.log"; then echo "bot_run: $mode did not finish in $secs s"; exit 77; fi
+  if grep -q "gave up" "$d/bot.log"; then echo "bot_run: $mode did not finish in $secs s"; exit 1; fi
   echo "bot_run: $mode failed (exit $rc)"; exit 1
 fi
 grep -q "summary: passed" "$d/bot.log" || { tail -n 15 "$d/bot.log"; echo "bot_run: no pass in the log"; exit 1; }

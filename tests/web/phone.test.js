@@ -191,6 +191,7 @@ test('a phone plays the browser build by touch and keeps the save over a reload'
     // Sound waits for the first tap, as a phone's browser requires.
     const audio = () => look(page, 'window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state');
     assert.strictEqual(await audio(), 'suspended');
+    await played(page, 1);  // the notice's fade-in
     await shot(page, 'web-privacy.png');
     fingers.privacy = [await tapButton(page, hand, '@MainMenuManager.AcceptPrivacy')];
     await until(page, 'sound after the first tap', async () => (await audio()) === 'running');

@@ -68,6 +68,8 @@ GameObject* BuildDrivingHud(bool courtesy) {
     display->doorKey = hud->transform().Find("DoorBtn")->gameObject();
     display->wheelGroup = overlay->transform().Find("WheelInput")->gameObject();
     display->driveHint = overlay->transform().Find("tutorailPanel/Hint")->gameObject()->GetComponent<Text>();
+    display->talkBackdrop = overlay->transform().Find("bg")->gameObject();
+    display->answerButton = overlay->transform().Find("PositiveResponseBtn")->gameObject();
     return canvas;
 }
 

@@ -106,7 +106,10 @@ void BuildDashboard(Transform* hud, HudDisplay* display) {
     Button* ri = RoundButton("RightIndicatorUi", hud, ">>", {0, 0}, 120, {1080, 50}, "GameHandler.Indicator(Right)", kWhite);
     for (Button* b : {li, ri}) b->transform()->Find("Text")->gameObject()->GetComponent<Text>()->color = palette::textDark;
 
-    GameObject* speedo = UIRect("Speedometer", hud, {0, 0}, {200, 200}, {640, 30});
+    // The speed and fuel dials, under one object the cabin view hides (its dashboard shows them).
+    GameObject* gauges = UIObject("DashboardGauges", hud);
+    RT(gauges)->Stretch(Vector4(0.0f));
+    GameObject* speedo = UIRect("Speedometer", &gauges->transform(), {0, 0}, {200, 200}, {640, 30});
     Disc("Face", &speedo->transform(), {0.5f, 0.5f}, 200, {0, 0}, Color{0.1f, 0.12f, 0.17f, 0.88f});
     Ring("SpeedTrack", &speedo->transform(), 6, Color{1, 1, 1, 0.12f}, 1.0f);
     Image* speedFill = Ring("SpeedFill", &speedo->transform(), 6, palette::accent, 0.0f);
@@ -120,7 +123,7 @@ void BuildDashboard(Transform* hud, HudDisplay* display) {
     GameObject* engineArea = UIRect("EngineArea", hud, {0, 0}, {200, 200}, {860, 30});
     BuildEngineButton(&engineArea->transform());
 
-    GameObject* fuelArea = UIRect("FuelArea", hud, {0, 0}, {200, 200}, {860, 30});
+    GameObject* fuelArea = UIRect("FuelArea", &gauges->transform(), {0, 0}, {200, 200}, {860, 30});
     Disc("Face", &fuelArea->transform(), {0.5f, 0.5f}, 200, {0, 0}, Color{0.1f, 0.12f, 0.17f, 0.88f});
     Ring("FuelTrack", &fuelArea->transform(), 6, Color{1, 1, 1, 0.12f}, 1.0f);
     Image* fuelFill = Ring("FuelGauge", &fuelArea->transform(), 6, palette::gold, 1.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleControls.h"
@@ -20,9 +21,13 @@ void HudDisplay::LateUpdate() {
     if (v) {
         if (speedFill) speedFill->fillAmount = std::clamp(v->speed / fullScaleSpeed, 0.0f, 1.0f);
         if (speedText) speedText->text = std::to_string(int(std::lround(v->speed)));
-        if (driveHint && driveHint->gameObject()->activeInHierarchy())
+        if (driveHint && driveHint->gameObject()->activeInHierarchy()) {
             driveHint->text = v->currentGear < 0 ? "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. SHIFT TO D TO MOVE OFF."
                                                  : "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.";
+            // Its job is done once the bus moves off: the road ahead is the driver's again.
+            if (v->speed > hintGoneSpeed)
+                if (Transform* panel = driveHint->transform()->parent()) panel->gameObject()->SetActive(false);
+        }
         if (fuelFill && v->fuelTankCapacity > 0) fuelFill->fillAmount = std::clamp(v->fuelTank / v->fuelTankCapacity, 0.0f, 1.0f);
     }
     if (doorKey && wheelGroup) {
@@ -30,6 +35,9 @@ void HudDisplay::LateUpdate() {
         bool wheelShowsDoor = wheelGroup->activeInHierarchy() && gh && gh->wheelOpen;
         if (doorKey->activeSelf() == wheelShowsDoor) doorKey->SetActive(!wheelShowsDoor);
     }
+    if (talkBackdrop && answerButton && talkBackdrop->activeSelf())
+        if (auto* rt = talkBackdrop->GetComponent<RectTransform>())
+            rt->sizeDelta.y = answerButton->activeSelf() ? talkWithAnswersHeight : talkHeight;
     if (steeringWheel) {
         if (auto* w = steeringWheel->GetComponent<VehicleSteeringWheel>())
             steeringWheel->transform().localRotation = Euler(0, 0, -w->angle);  // clockwise on screen

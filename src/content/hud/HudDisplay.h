@@ -22,7 +22,11 @@ public:
     engine::Ref<engine::Text> driveHint;
     // The door key beside the pedals gives way while the open option wheel shows its own.
     engine::Ref<engine::GameObject> doorKey, wheelGroup;  // the ready-to-drive hint, which names the gear only when it is wrong
+    // The passengers' backdrop is as tall as what it holds: words alone, or words and answers.
+    engine::Ref<engine::GameObject> talkBackdrop, answerButton;
+    float talkHeight = 200.0f, talkWithAnswersHeight = 330.0f;
     float fullScaleSpeed = 140.0f;  // km/h at a full dial
+    float hintGoneSpeed = 3.0f;     // km/h: the ready-to-drive hint goes as the bus moves off
 
     void LateUpdate() override;
 };

@@ -80,12 +80,13 @@ void BuildInstruction(Transform* hud) {
 }
 
 void BuildTutorialPanel(Transform* hud) {
-    GameObject* panel = Panel("tutorailPanel", hud, {0.5f, 0.5f}, {1100, 300}, {0, 120}, Color{0.1f, 0.14f, 0.2f, 0.92f});
+    // High in the middle, over the sky rather than the road, and gone once the bus moves off.
+    GameObject* panel = Panel("tutorailPanel", hud, {0.5f, 1}, {860, 150}, {0, -175}, Color{0.1f, 0.14f, 0.2f, 0.92f});
     panel->GetComponent<Image>()->raycastTarget = false;
-    SizedLabel("Title", &panel->transform(), "READY TO DRIVE", 60, {0.5f, 1}, {1000, 90}, {0, -20}, TextAnchor::MiddleCenter,
+    SizedLabel("Title", &panel->transform(), "READY TO DRIVE", 44, {0.5f, 1}, {820, 56}, {0, -10}, TextAnchor::MiddleCenter,
                palette::gold, true);
-    SizedLabel("Hint", &panel->transform(), "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.", 38,
-               {0.5f, 0}, {1000, 150}, {0, 30}, TextAnchor::MiddleCenter, kWhite, true);
+    SizedLabel("Hint", &panel->transform(), "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.", 30,
+               {0.5f, 0}, {820, 84}, {0, 8}, TextAnchor::MiddleCenter, kWhite, true);
     panel->SetActive(false);
 }
 

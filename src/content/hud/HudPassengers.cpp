@@ -10,42 +10,46 @@
 namespace busway::content::hud {
 using namespace engine;
 
-// Requests and replies of the seated passengers.
-// Beside the option wheel's top, at the top of the screen, so neither covers the other.
-constexpr float kTalkShift = 440.0f;
+// Requests and replies of the seated passengers, in a column right of the screen's middle:
+// clear of the bus and the lane ahead in every camera, of the option wheel on the left and of
+// the map and horn keys on the right.
+constexpr float kTalkX = 340.0f;   // column centre, from the screen's middle
+constexpr float kTalkTop = -180.0f;  // below the top row of keys
+constexpr float kTalkW = 340.0f;
 
 void BuildPassengerTalk(Transform* hud) {
-    GameObject* bg = Panel("bg", hud, {0, 1}, {600, 320}, {190 + kTalkShift, -175}, Color{0.96f, 0.96f, 0.98f, 0.94f});
+    const Vector2 top{0.5f, 1};
+    GameObject* bg = Panel("bg", hud, top, {kTalkW, 330}, {kTalkX, kTalkTop}, Color{0.96f, 0.96f, 0.98f, 0.94f});
     bg->GetComponent<Image>()->raycastTarget = false;
     bg->SetActive(false);
 
-    Text* demand = SizedLabel("PassengerDemand", hud, "", 38, {0, 1}, {560, 160}, {210 + kTalkShift, -185}, TextAnchor::MiddleCenter,
-                              palette::textDark, true);
+    Text* demand = SizedLabel("PassengerDemand", hud, "", 32, top, {kTalkW - 30, 175}, {kTalkX, kTalkTop - 10},
+                              TextAnchor::MiddleCenter, palette::textDark, true);
     demand->gameObject()->SetActive(false);
-    Button* yes = MakeButton("PositiveResponseBtn", hud, "", {0, 1}, {270, 120}, {205 + kTalkShift, -360},
+    Button* yes = MakeButton("PositiveResponseBtn", hud, "", top, {150, 115}, {kTalkX - 82, kTalkTop - 200},
                              "PassengerRandom.PosResponse", {}, palette::good);
-    Label("PositiveResponse", yes->transform(), "YES", 36, TextAnchor::MiddleCenter, kWhite, true);
-    Button* no = MakeButton("NegativeResponseBtn", hud, "", {0, 1}, {270, 120}, {505 + kTalkShift, -360},
+    Label("PositiveResponse", yes->transform(), "YES", 30, TextAnchor::MiddleCenter, kWhite, true);
+    Button* no = MakeButton("NegativeResponseBtn", hud, "", top, {150, 115}, {kTalkX + 82, kTalkTop - 200},
                             "PassengerRandom.NegResponse", {}, palette::bad);
-    Label("NegativeResponse", no->transform(), "NO", 36, TextAnchor::MiddleCenter, kWhite, true);
+    Label("NegativeResponse", no->transform(), "NO", 30, TextAnchor::MiddleCenter, kWhite, true);
     yes->gameObject()->SetActive(false);
     no->gameObject()->SetActive(false);
 
     // The reply: the passenger's words beside a happy or sad face.
-    GameObject* reply = Panel("PassengerCommentObject", hud, {0, 1}, {600, 180}, {190 + kTalkShift, -175},
+    GameObject* reply = Panel("PassengerCommentObject", hud, top, {kTalkW, 210}, {kTalkX, kTalkTop},
                               Color{0.96f, 0.96f, 0.98f, 0.94f});
     reply->GetComponent<Image>()->raycastTarget = false;
-    Image* mood = MakeImage("passengerMood", &reply->transform(), {0, 0.5f}, {130, 130}, {24, 0}, kWhite);
+    Image* mood = MakeImage("passengerMood", &reply->transform(), {0, 0.5f}, {96, 96}, {14, 0}, kWhite);
     mood->raycastTarget = false;
-    Text* comment = SizedLabel("PassengerComment", &reply->transform(), "", 36, {1, 0.5f}, {420, 160}, {-20, 0},
+    Text* comment = SizedLabel("PassengerComment", &reply->transform(), "", 30, {1, 0.5f}, {214, 190}, {-12, 0},
                                TextAnchor::MiddleLeft, palette::textDark, true);
     (void)comment;
     // The two faces, kept as hidden pictures the reply takes its sprite from.
     GameObject* faces = UIObject("MoodPictures", &reply->transform());
     RT(faces)->Stretch();
-    Image* happy = MakeImage("Happy", &faces->transform(), {0, 0.5f}, {130, 130}, {24, 0}, kWhite);
+    Image* happy = MakeImage("Happy", &faces->transform(), {0, 0.5f}, {96, 96}, {14, 0}, kWhite);
     happy->sprite = HudFaceSprite(true);
-    Image* sad = MakeImage("Sad", &faces->transform(), {0, 0.5f}, {130, 130}, {24, 0}, kWhite);
+    Image* sad = MakeImage("Sad", &faces->transform(), {0, 0.5f}, {96, 96}, {14, 0}, kWhite);
     sad->sprite = HudFaceSprite(false);
     happy->gameObject()->SetActive(false);
     sad->gameObject()->SetActive(false);

@@ -65,6 +65,10 @@ GameObject* MakeBus(int index, Transform* parent, Vector3 pos, float yaw, bool f
     ProjectUVs(*body->GetComponent<MeshRenderer>()->mesh, md);
     SolidShared("Trim", b.trim.mesh(), VertexMaterial(), {0, 0, 0}, t);
     SolidShared("Windows", b.glass.mesh(), glass, {0, 0, 0}, t);
+    // A coach's side windows are tinted dark; its windscreen, like every bus's, is not.
+    auto screens = Material::Create(Color(0.16f, 0.25f, 0.32f, 0.62f), Material::Shader::Transparent);
+    screens->name = "BusWindscreen";
+    if (!b.screens.empty()) SolidShared("Windscreens", b.screens.mesh(), screens, {0, 0, 0}, t);
 
     GameObject* front = SwingDoor("FrontDoorAnim", t, md, md.front, paint, glass, !forGarage);
     front->tag = "Door";

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Material;
+class Texture2D;
 }
 
 namespace busway::content {
@@ -21,10 +22,14 @@ struct CabinShape {
 };
 
 // Children under "Cabin": CabinView (the driver's eye, looking ahead), Gauges/SpeedNeedle,
-// Gauges/FuelNeedle, WheelMount/SteeringWheel, WindscreenFrame, Mirrors. The frame and the mirror
+// Gauges/FuelNeedle, WheelMount/SteeringWheel, WindscreenFrame, Mirrors (with MirrorGlassLeft/Right and
+// their cameras MirrorCameraLeft/Right, off until the cabin view turns them on). The frame and the mirror
 // housings share `paint`, so a garage paint or wrap reaches them too.
 engine::GameObject* MakeBusCabin(engine::Transform* bus, const CabinShape& s, std::shared_ptr<engine::Material> paint,
                                  std::shared_ptr<engine::Material> vertexColoured);
+
+// What a mirror's glass shows while its camera is off.
+std::shared_ptr<engine::Texture2D> MirrorStill();
 
 // Vertical field of view of the cabin camera, degrees.
 constexpr float kCabinFieldOfView = 62.0f;

@@ -2,11 +2,15 @@
 
 #include "content/hud/Hud.h"
 #include "content/prefabs/Bus.h"
+#include "content/prefabs/BusCabin.h"
 #include "content/wiring/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/level/CabinGauges.h"
 #include "game/level/CinematicCamera.h"
@@ -21,6 +25,9 @@ namespace busway::content {
 using namespace engine;
 
 namespace {
+
+// In the cabin view the engine key leaves the wheel for the top row, after the SEATS key.
+const Vector2 kEngineKeyInCabin{770, 850};
 
 Transform* Point(GameObject* root, const std::string& name) {
     GameObject* g = FindDeep(root, name);
@@ -163,6 +170,28 @@ void WireWheel(GameObject* handler, GameObject* canvas) {
 void WireCabin(const LevelParts& parts) {
     for (size_t i = 0; i < parts.buses.size(); ++i)
         if (parts.buses[i]) WireBus(parts.buses[i], int(i));
+    // From the driver's seat the HUD makes way for the dashboard.
+    VehicleCamera* driving = parts.mainCamera ? parts.mainCamera->GetComponent<VehicleCamera>() : nullptr;
+    GameObject* hudGauges = parts.canvas ? FindDeep(parts.canvas, "DashboardGauges") : nullptr;
+    GameObject* engineKey = parts.canvas ? FindDeep(parts.canvas, "EngineArea") : nullptr;
+    for (GameObject* bus : parts.buses) {
+        GameObject* cabin = bus ? FindDeep(bus, "Cabin") : nullptr;
+        auto* g = cabin ? cabin->GetComponent<busway::CabinGauges>() : nullptr;
+        if (!g) continue;
+        g->drivingCamera = driving;
+        g->hudGauges = hudGauges;
+        if (engineKey) g->engineKey = engineKey->GetComponent<RectTransform>();
+        g->engineKeyInCabin = kEngineKeyInCabin;
+        for (const char* side : {"Left", "Right"}) {
+            GameObject* cam = FindDeep(cabin, std::string("MirrorCamera") + side);
+            GameObject* glass = FindDeep(cabin, std::string("MirrorGlass") + side);
+            auto* r = glass ? glass->GetComponent<MeshRenderer>() : nullptr;
+            if (!cam || !r || r->materials.empty()) continue;
+            g->mirrorCameras.push_back(cam->GetComponent<Camera>());
+            g->mirrorGlass.push_back(r->materials[0]);
+        }
+        g->mirrorStill = MirrorStill();
+    }
     if (parts.canvas) {
         if (GameObject* gear = FindDeep(parts.canvas, "Gear")) {
             auto* lever = gear->AddComponent<busway::GearSystem>();

@@ -16,7 +16,9 @@ Mesh& MeshBatch::CellFor(Vector3 p) {
 }
 
 void MeshBatch::Add(const Mesh& o, const Matrix4& at, Color tint) {
-    Mesh& m = CellFor(Vector3(at[3]));
+    // By where the copy's middle lands: pieces made in world coordinates (road markings, placed
+    // by the identity) would otherwise all fall in the cell at the origin, one mesh across the map.
+    Mesh& m = CellFor(Vector3(at * Vector4(o.bounds().center(), 1.0f)));
     // Mesh::Append recomputes bounds each time; thousands of props want one pass at the end.
     auto base = std::uint32_t(m.vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(at)));

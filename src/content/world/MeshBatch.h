@@ -17,7 +17,7 @@ public:
     explicit MeshBatch(float cellSize = 250.0f) : cell_(cellSize) {}
 
     // Adds a copy of `m` placed by `at`, coloured (vertex colours) with `c`. The cell is chosen
-    // by where the copy's origin lands.
+    // by where the middle of the copy's bounds lands.
     void Add(const engine::Mesh& m, const engine::Matrix4& at, engine::Color c);
     void Add(const engine::Mesh& m, engine::Vector3 pos, engine::Vector3 scale, float yaw, engine::Color c);
     // A box resting on y = base (its bottom face), size x/y/z, turned by yaw.

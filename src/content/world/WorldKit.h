@@ -118,8 +118,9 @@ void Lamp(Build& w, Vector3 p, Vector3 towardRoad);
 void Bench(Build& w, Vector3 p, float yaw);
 void Sign(Build& w, Vector3 p, float yaw, Color board);
 void Fence(Build& w, const std::vector<Vector3>& line, float offset);
-// A fixed box collider standing on its foot, for scenery the mesh batch draws.
-void Solid(Transform* colliders, const char* name, Vector3 foot, Vector3 size, float yaw);
+// A fixed box collider standing on its foot, for scenery the mesh batch draws; with
+// `camerasOnly`, one that ray casts find but vehicles pass.
+void Solid(Transform* colliders, const char* name, Vector3 foot, Vector3 size, float yaw, bool camerasOnly = false);
 // A low-poly block with window bands and a roof, with a collider.
 void Building(Build& w, Transform* colliders, Vector3 foot, Vector3 size, float yaw, Color wall);
 // A bus terminal: paved plaza, the hall, platform canopies, bay markings.

@@ -57,18 +57,22 @@ void Traffic(BuiltWorld& w, Vector3 centre) {
 
 void RegisterWorldScenes() {
     SceneManager::Register("WorldPreviewStation", [] {
+        // The first station of the career map (the captions name the game's own).
+        const CareerMap& map = TheCareerMap();
         Caption("Dubai bus station");
         Sun();
         BuiltWorld w = BuildCareerWorld();
-        const Socket* s = w.Find("DubaiArrival");
+        const Socket* s = w.Find(map.stations[0].id + "Arrival");
         Quaternion q = Euler(0, s->yaw, 0);
         View(s->position + q * Vector3(-28, 16, -40), s->position + q * Vector3(0, 0, 30));
     });
     SceneManager::Register("WorldPreviewHighway", [] {
+        // The highway from the first station to the second.
+        const CareerMap& map = TheCareerMap();
         Caption("Highway to Abu Dhabi");
         Sun();
         BuiltWorld w = BuildCareerWorld();
-        const Socket* s = w.Find("toll_HighwayDubaiAbuDhabi_A");
+        const Socket* s = w.Find("toll_Highway" + map.stations[0].id + map.stations[1].id + "_A");
         Behind(*s, 160.0f, 22.0f, -6.0f, 60.0f);
         Traffic(w, s->position);
     });

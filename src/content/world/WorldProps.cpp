@@ -1,6 +1,7 @@
 #include "content/world/WorldKit.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace busway::content::worldkit {
 
@@ -57,8 +58,9 @@ void Fence(Build& w, const std::vector<Vector3>& line, float offset) {
 }
 
 // A fixed box collider standing on its foot, for scenery the mesh batch draws.
-void Solid(Transform* colliders, const char* name, Vector3 foot, Vector3 size, float yaw) {
+void Solid(Transform* colliders, const char* name, Vector3 foot, Vector3 size, float yaw, bool camerasOnly) {
     auto* go = GameObject::Create(name, colliders);
+    if (camerasOnly) go->layer = Physics::kQueryOnlyLayer;
     go->transform().localPosition = foot + Vector3(0, size.y * 0.5f, 0);
     go->transform().localRotation = Euler(0, yaw, 0);
     go->AddComponent<BoxCollider>(Vector3(0.0f), size);
@@ -105,13 +107,13 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
         Vector3 base = end - out * 26.0f + side * s * (roadHalf + 2.5f);
         w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, kPavement);
         w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, kKerb);
-        // The canopy is solid, so the chase and intro cameras keep out of it.
+        // The cameras keep out of the canopy; buses pass it on their way to the bays behind.
         for (float d : {-22.0f, -8.0f, 8.0f, 22.0f}) {
             w.props.Box(base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, palette::metal);
-            Solid(colliders, "CanopyPillar", base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0);
+            Solid(colliders, "CanopyPillar", base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, true);
         }
         w.props.Box(base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, palette::busStripe);
-        Solid(colliders, "Canopy", base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw);
+        Solid(colliders, "Canopy", base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, true);
         for (float d : {-12.0f, 0.0f, 12.0f}) Bench(w, base + out * d + side * s * 1.4f, yaw + s * 90.0f);
         w.nav.AddQuad(base + out * -27.0f - side * 2.5f + Vector3(0, 0.25f, 0), base + out * -27.0f + side * 2.5f + Vector3(0, 0.25f, 0),
                       base + out * 27.0f + side * 2.5f + Vector3(0, 0.25f, 0), base + out * 27.0f - side * 2.5f + Vector3(0, 0.25f, 0));

@@ -1,11 +1,14 @@
 // Navigation without Recast/Detour: the walkable triangles are laid on a grid of cells (one or
 // more surfaces a cell, by height), cells near an open edge are dropped by the agent's radius,
 // paths are searched cell by cell with A* and pulled straight where a line stays on connected
-// cells. Used where Recast/Detour cannot be built (the browser build); same interface and
-// behaviour as the desktop's mesh.
+// cells. A long route is first found over the storage blocks (which blocks join which), and the
+// cell search then keeps to that corridor, so it does not flood every equally short way through
+// a grid of streets. Used where Recast/Detour cannot be built (the browser build); same interface
+// and behaviour as the desktop's mesh.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <string>
@@ -45,6 +48,15 @@ struct GridBackend final : nav::Backend {
     mutable std::vector<float> cost;
     mutable std::vector<int> parent;
     mutable std::vector<int> touched;
+    // Per block position: which of its four sides (+x, -x, +z, -z) a step crosses into the next
+    // block, and the coarse search's state; `inCorridor` holds the query's stamp for the blocks
+    // the cell search may enter.
+    std::vector<std::uint8_t> links;
+    mutable std::vector<float> blockCost;
+    mutable std::vector<int> blockParent;
+    mutable std::vector<int> blockTouched;
+    mutable std::vector<std::uint32_t> inCorridor;
+    mutable std::uint32_t stamp = 0;
 
     void Reset() override { *this = GridBackend{}; }
     bool Build(std::span<const Vector3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings,
@@ -142,6 +154,20 @@ struct GridBackend final : nav::Backend {
             at = n;
         }
         return at == b || Distance(Centre(at), pb) < cell;
+    }
+
+    int BlockAt(int i) const {
+        const Span& p = spans[size_t(i)];
+        return (p.cz / kBlock) * blocksX + p.cx / kBlock;
+    }
+    void Link();
+    bool Corridor(int from, int to, std::vector<int>& turns) const;
+    bool Search(int a, int b, int goalBlock, bool corridor, int& best) const;
+    // From a cell centre to the nearest point of a block position's square, across.
+    float ToBlock(Vector3 p, int k) const {
+        const float x0 = minX + float(k % blocksX * kBlock) * cell, z0 = minZ + float(k / blocksX * kBlock) * cell;
+        const float span = float(kBlock) * cell;
+        return std::hypot(p.x - std::clamp(p.x, x0, x0 + span), p.z - std::clamp(p.z, z0, z0 + span));
     }
 
     template <class Index>
@@ -271,8 +297,140 @@ bool GridBackend::BuildFrom(std::span<const Vector3> vertices, std::span<const I
     if (kept == 0) return fail("every walkable cell is within the agent's radius of an edge");
     cost.assign(spans.size(), kNoCost);
     parent.assign(spans.size(), -1);
+    Link();
     built = true;
     return true;
+}
+
+void GridBackend::Link() {
+    static constexpr int kDx[4] = {1, -1, 0, 0}, kDz[4] = {0, 0, 1, -1};
+    links.assign(blockOf.size(), 0);
+    for (int z = 0; z < height; ++z)
+        for (int x = 0; x < width; ++x) {
+            const bool edgeX = x % kBlock == 0 || x % kBlock == kBlock - 1;
+            const bool edgeZ = z % kBlock == 0 || z % kBlock == kBlock - 1;
+            if (!edgeX && !edgeZ) continue;
+            for (int i = Head(x, z); i >= 0; i = spans[size_t(i)].next)
+                for (int d = 0; d < 4; ++d) {
+                    const int nx = x + kDx[d], nz = z + kDz[d];
+                    if (nx / kBlock == x / kBlock && nz / kBlock == z / kBlock) continue;
+                    if (Near(nx, nz, spans[size_t(i)].y) >= 0) links[size_t(BlockAt(i))] |= std::uint8_t(1u << d);
+                }
+        }
+    blockCost.assign(blockOf.size(), kNoCost);
+    blockParent.assign(blockOf.size(), -1);
+    inCorridor.assign(blockOf.size(), 0);
+}
+
+// A* over block positions, four ways, one block a step: on success the blocks of the route and
+// their eight neighbours get this query's stamp, and `turns` lists the blocks where the route
+// changes direction, in order.
+bool GridBackend::Corridor(int from, int to, std::vector<int>& turns) const {
+    for (int i : blockTouched) {
+        blockCost[size_t(i)] = kNoCost;
+        blockParent[size_t(i)] = -1;
+    }
+    blockTouched.clear();
+    const int tx = to % blocksX, tz = to / blocksX;
+    auto h = [&](int k) { return float(std::abs(k % blocksX - tx) + std::abs(k / blocksX - tz)); };
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    blockCost[size_t(from)] = 0;
+    blockTouched.push_back(from);
+    open.push({h(from), from});
+    bool reached = false;
+    while (!open.empty()) {
+        auto [f, k] = open.top();
+        open.pop();
+        const float g = blockCost[size_t(k)];
+        if (f > g + h(k)) continue;
+        if (k == to) {
+            reached = true;
+            break;
+        }
+        const int kx = k % blocksX, kz = k / blocksX;
+        const int next[4] = {kx + 1 < blocksX ? k + 1 : -1, kx > 0 ? k - 1 : -1, kz + 1 < blocksZ ? k + blocksX : -1,
+                             kz > 0 ? k - blocksX : -1};
+        for (int d = 0; d < 4; ++d) {
+            const int j = next[d];
+            if (j < 0 || !(links[size_t(k)] & (1u << d)) || g + 1 >= blockCost[size_t(j)]) continue;
+            if (blockCost[size_t(j)] == kNoCost) blockTouched.push_back(j);
+            blockCost[size_t(j)] = g + 1;
+            blockParent[size_t(j)] = k;
+            open.push({g + 1 + h(j), j});
+        }
+    }
+    if (!reached) return false;
+    if (++stamp == 0) {
+        std::fill(inCorridor.begin(), inCorridor.end(), 0);
+        stamp = 1;
+    }
+    turns.clear();
+    for (int k = to, after = -1; k >= 0; after = k, k = blockParent[size_t(k)]) {
+        const int kx = k % blocksX, kz = k / blocksX;
+        for (int z = std::max(0, kz - 1); z <= std::min(blocksZ - 1, kz + 1); ++z)
+            for (int x = std::max(0, kx - 1); x <= std::min(blocksX - 1, kx + 1); ++x)
+                inCorridor[size_t(z * blocksX + x)] = stamp;
+        const int before = blockParent[size_t(k)];
+        if (after >= 0 && before >= 0 && after - k != k - before) turns.push_back(k);
+    }
+    std::reverse(turns.begin(), turns.end());
+    return true;
+}
+
+// A* over cells, eight ways, never cutting a corner; within the corridor when asked. The goal is
+// cell b, or with goalBlock >= 0 any cell of that block position. best is the goal cell when
+// reached, else the reached cell nearest to it.
+bool GridBackend::Search(int a, int b, int goalBlock, bool corridor, int& best) const {
+    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1}, kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    for (int i : touched) {
+        cost[size_t(i)] = kNoCost;
+        parent[size_t(i)] = -1;
+    }
+    touched.clear();
+    const float weight = std::max(1.0f, s.pathSearchWeight);
+    const Vector3 goal = Centre(b);
+    auto h = [&](Vector3 p) { return goalBlock >= 0 ? ToBlock(p, goalBlock) : Distance(p, goal); };
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    cost[size_t(a)] = 0;
+    touched.push_back(a);
+    open.push({h(Centre(a)) * weight, a});
+    best = a;
+    float bestH = h(Centre(a));
+    int expanded = 0;
+    while (!open.empty() && expanded < kMaxExpanded) {
+        auto [f, i] = open.top();
+        open.pop();
+        const Vector3 pi = Centre(i);
+        const float g = cost[size_t(i)];
+        const float hi = h(pi);
+        if (f > g + hi * weight + 1e-3f) continue;  // a stale entry
+        ++expanded;
+        if (goalBlock >= 0 ? BlockAt(i) == goalBlock : i == b) {
+            best = i;
+            return true;
+        }
+        if (hi < bestH) {
+            bestH = hi;
+            best = i;
+        }
+        const Span& p = spans[size_t(i)];
+        for (int k = 0; k < 8; ++k) {
+            const int j = Near(p.cx + kDx[k], p.cz + kDz[k], p.y);
+            if (j < 0) continue;
+            if (k >= 4 && (Near(p.cx + kDx[k], p.cz, p.y) < 0 || Near(p.cx, p.cz + kDz[k], p.y) < 0)) continue;
+            if (corridor && inCorridor[size_t(BlockAt(j))] != stamp) continue;
+            const Vector3 pj = Centre(j);
+            const float ng = g + Distance(pi, pj);
+            if (ng >= cost[size_t(j)]) continue;
+            if (cost[size_t(j)] == kNoCost) touched.push_back(j);
+            cost[size_t(j)] = ng;
+            parent[size_t(j)] = i;
+            open.push({ng + h(pj) * weight, j});
+        }
+    }
+    return false;
 }
 
 bool GridBackend::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
@@ -283,57 +441,39 @@ bool GridBackend::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
     const int b = m.Nearest(to, std::max(ext.x, ext.z), ext.y, end);
     if (a < 0 || b < 0) return false;
 
-    // A* over cells, eight ways, never cutting a corner.
-    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1}, kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    for (int i : m.touched) {
-        m.cost[size_t(i)] = kNoCost;
-        m.parent[size_t(i)] = -1;
-    }
-    m.touched.clear();
-    const float weight = std::max(1.0f, m.s.pathSearchWeight);
-    const Vector3 goal = m.Centre(b);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    m.cost[size_t(a)] = 0;
-    m.touched.push_back(a);
-    open.push({Distance(m.Centre(a), goal) * weight, a});
-    int best = a;
-    float bestH = Distance(m.Centre(a), goal);
-    int expanded = 0;
-    bool reached = false;
-    while (!open.empty() && expanded < kMaxExpanded) {
-        auto [f, i] = open.top();
-        open.pop();
-        const Vector3 pi = m.Centre(i);
-        const float g = m.cost[size_t(i)];
-        if (f > g + Distance(pi, goal) * weight + 1e-3f) continue;  // a stale entry
-        ++expanded;
-        if (i == b) {
-            reached = true;
-            best = b;
-            break;
-        }
-        if (const float h = Distance(pi, goal); h < bestH) {
-            bestH = h;
-            best = i;
-        }
-        const Span& p = m.spans[size_t(i)];
-        for (int k = 0; k < 8; ++k) {
-            const int j = m.Near(p.cx + kDx[k], p.cz + kDz[k], p.y);
-            if (j < 0) continue;
-            if (k >= 4 && (m.Near(p.cx + kDx[k], p.cz, p.y) < 0 || m.Near(p.cx, p.cz + kDz[k], p.y) < 0)) continue;
-            const Vector3 pj = m.Centre(j);
-            const float ng = g + Distance(pi, pj);
-            if (ng >= m.cost[size_t(j)]) continue;
-            if (m.cost[size_t(j)] == kNoCost) m.touched.push_back(j);
-            m.cost[size_t(j)] = ng;
-            m.parent[size_t(j)] = i;
-            open.push({ng + Distance(pj, goal) * weight, j});
-        }
-    }
+    // A route that leaves its block's neighbourhood is found over the blocks first, then cell by
+    // cell inside that corridor, one straight leg at a time (to the first cell of the block where
+    // the corridor turns): towards a far goal round corners the straight-line estimate is poor
+    // and the search would flood. Should the corridor hold no way through (surfaces stacked in
+    // one block), the whole grid is searched at once.
     std::vector<int> cells;
-    for (int i = best; i >= 0; i = m.parent[size_t(i)]) cells.push_back(i);
-    std::reverse(cells.begin(), cells.end());
+    auto take = [&](int last) {  // appends the searched way to `last`
+        const size_t from = cells.size();
+        for (int i = last; i >= 0; i = m.parent[size_t(i)]) cells.push_back(i);
+        std::reverse(cells.begin() + std::ptrdiff_t(from), cells.end());
+        if (from > 0) cells.erase(cells.begin() + std::ptrdiff_t(from));  // the leg's start, already there
+    };
+    const int ba = m.BlockAt(a), bb = m.BlockAt(b);
+    const bool far = std::abs(ba % m.blocksX - bb % m.blocksX) > 1 || std::abs(ba / m.blocksX - bb / m.blocksX) > 1;
+    int best = a;
+    bool reached = false;
+    std::vector<int> turns;
+    if (far && m.Corridor(ba, bb, turns)) {
+        int at = a;
+        bool legs = true;
+        for (int k : turns) {
+            if (!(legs = m.Search(at, b, k, true, best))) break;
+            take(best);
+            at = best;
+        }
+        reached = legs && m.Search(at, b, -1, true, best);
+        if (reached) take(best);
+        else cells.clear();
+    }
+    if (!reached) {
+        reached = m.Search(a, b, -1, false, best);
+        take(best);
+    }
     if (!reached) {
         // Head for the point of the last reached cell nearest to the goal.
         const Vector3 c = m.Centre(best);

@@ -100,6 +100,10 @@ struct PhysicsSystem::Impl {
 
 // Exact ray tests: the default convex cast misses large boxes such as a flat road.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Broadphase groups of query-only scenery (Physics::kQueryOnlyLayer): it pairs only with the
+// engine's own ray casts and overlap tests, never with bodies, zones or the wheels' rays.
+constexpr int kQueryOnlyGroup = 64;
+constexpr int kQueryGroup = 128;
 
 // Collider behind a Bullet object and compound child index (null for none).
 Collider* ColliderOf(const btCollisionObject* o, int childIndex);

@@ -40,6 +40,11 @@ enum class QueryTriggerInteraction { Ignore, Collide };
 
 class Physics {
 public:
+    // Fixed colliders of objects on this layer (set before the collider is added) are found by
+    // ray casts and overlap tests but never touch a body or a zone: scenery that the cameras keep
+    // out of while vehicles pass it, such as a canopy over a station's platform.
+    static constexpr int kQueryOnlyLayer = 30;
+
     static Vector3 gravity();
     static void SetGravity(Vector3 g);
 

@@ -220,8 +220,11 @@ void PhysicsSystem::Impl::Attach(Collider* c) {
         ghosts.push_back(c);
     } else {
         in.object->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own static bodies
-        world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        if (c->gameObject()->layer == Physics::kQueryOnlyLayer)
+            world.addCollisionObject(in.object.get(), kQueryOnlyGroup, kQueryGroup);
+        else
+            world.addCollisionObject(in.object.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
 }
 
@@ -787,6 +790,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(btVector3 f, btVector3 t, int m, QueryTriggerInteraction q, bool a)
         : from(f), to(t), mask(m), triggers(q), all(a) {
         m_flags = kRayFlags;
+        m_collisionFilterGroup |= kQueryGroup;  // queries see query-only scenery too
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -882,6 +886,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     } cb;
     cb.mask = layerMask;
     cb.q = q;
+    cb.m_collisionFilterGroup |= kQueryGroup;
     im.world.contactTest(&probe, cb);
     return cb.out;
 }

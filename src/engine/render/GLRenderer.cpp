@@ -44,8 +44,13 @@ struct GpuTexture : GpuResource {
 // Shader bodies are shared between desktop GL 3.3 and GLES 3.0; only the prefix differs.
 const char* kPrefixDesktop = "#version 330 core\n";
 const char* kPrefixES =
-    "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
 
+// Lighting is worked out per vertex: the world is low-poly with flat faces, so the result is the
+// same, and a software rasteriser pays per pixel for everything left to the fragment shader.
+// A double-sided material (TWO_SIDED) hands down both faces' light, lit as its back when seen
+// from behind. The shadow map position goes down too, exact across a triangle as the sun's
+// projection is orthographic.
 const char* kLitVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -57,10 +62,30 @@ layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
 uniform mat4 uViewProj;
 uniform vec4 uUVST;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform mat4 uShadowMat;
+uniform vec4 uShadow;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec4 vFront;  // ambient + unshadowed sun, sun's share
+out vec3 vShadowPos;
+#ifdef TWO_SIDED
+out vec4 vBack;
+out vec3 vShadowNormal;  // the normal offset in map units, added or taken off by facing
+#endif
+#ifdef TEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;
+vec4 Light(vec3 n) {
+    // Wrapped diffuse keeps the shadow side soft.
+    float ndl = max(dot(n, -uLightDir) * 0.85 + 0.15, 0.0);
+    vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    return vec4(amb + uLightColor * ndl, ndl);
+}
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -68,8 +93,21 @@ void main() {
     // Cofactors: the inverse-transpose up to scale, so non-uniform scale keeps normals right.
     mat3 a = mat3(m);
     mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
-    vNormal = cof * aNormal;
+    vec3 n = cof * aNormal;
+    n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    vFront = uLit == 1 ? Light(n) : vec4(1.0, 1.0, 1.0, 0.0);
+    // Pushed off the surface along its normal by about a texel: no acne, no bias tuning per scene.
+    vShadowPos = (uShadowMat * w).xyz * 0.5 + 0.5;
+    vec3 offset = (mat3(uShadowMat) * n) * (uShadow.w * 0.5);
+#ifdef TWO_SIDED
+    vBack = uLit == 1 ? Light(-n) : vFront;
+    vShadowNormal = offset;
+#else
+    vShadowPos += offset;
+#endif
+#ifdef TEXTURED
     vUV = aUV * uUVST.xy + uUVST.zw;
+#endif
     vColor = aColor;
     gl_Position = uViewProj * w;
 }
@@ -77,34 +115,35 @@ void main() {
 
 const char* kLitFS = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vFront;
+in vec3 vShadowPos;
+#ifdef TWO_SIDED
+in vec4 vBack;
+in vec3 vShadowNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUV;
-in vec4 vColor;
 uniform sampler2D uTex;
+#endif
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;
 uniform vec4 uShadow;      // taps (0: off), strength, texel in map units, normal offset in world units
 uniform vec4 uShadowArea;  // centre xyz, radius
 layout(location = 0) out vec4 fragColor;
-float SunVisible(vec3 n, float ndl) {
-    // Pushed off the surface along its normal by about a texel: no acne, no bias tuning per scene.
-    vec3 p = (uShadowMat * vec4(vWorld + n * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
-    if (p.z >= 1.0 || ndl <= 0.0) return 1.0;
-    float t = uShadow.z, v;
+float SunVisible(vec3 p) {
+    if (p.z >= 1.0) return 1.0;
+    float t = uShadow.z * 0.5, v;
     if (uShadow.x > 1.5) {
         // Four filtered taps half a texel apart: a soft 3x3 texel edge.
-        v = (texture(uShadowMap, vec3(p.xy + vec2(-t, -t) * 0.5, p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t) * 0.5, p.z)) +
-             texture(uShadowMap, vec3(p.xy + vec2(-t, t) * 0.5, p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t) * 0.5, p.z))) * 0.25;
+        v = (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+             texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z))) * 0.25;
     } else {
         v = texture(uShadowMap, p);
     }
@@ -113,16 +152,25 @@ float SunVisible(vec3 n, float ndl) {
     return mix(v, 1.0, smoothstep(0.8, 1.0, max(d.x, d.y)));
 }
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(uTex, vUV) * uColor * vColor;
+#else
+    vec4 albedo = uColor * vColor;
+#endif
     vec3 c = albedo.rgb;
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        // Wrapped diffuse keeps the shadow side soft.
-        float ndl = max(dot(n, -uLightDir) * 0.85 + 0.15, 0.0);
-        vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        if (uShadow.x > 0.5) ndl *= mix(1.0, SunVisible(n, ndl), uShadow.y);
-        c = albedo.rgb * (amb + uLightColor * ndl);
+#ifdef TWO_SIDED
+        vec4 l = gl_FrontFacing ? vFront : vBack;
+        vec3 p = vShadowPos + (gl_FrontFacing ? vShadowNormal : -vShadowNormal);
+#else
+        vec4 l = vFront;
+        vec3 p = vShadowPos;
+#endif
+        vec3 light = l.rgb;
+        if (uShadow.x > 0.5 && l.w > 0.0) {
+            light -= uLightColor * (l.w * uShadow.y * (1.0 - SunVisible(p)));
+        }
+        c *= light;
     }
     c += uEmission;
     if (uFog.z > 0.5) {
@@ -158,7 +206,9 @@ void main() {
 )";
 
 // Edge smoothing after the picture is drawn: along each edge found by luma contrast, blend
-// across it (the well-known fast approximate scheme). Also scales a smaller picture up.
+// across it (the well-known fast approximate scheme). Also scales a smaller picture up. When the
+// picture is the screen's size (EXACT), the contrast test reads whole texels without filtering,
+// the cheap path most pixels leave by.
 const char* kPostFS = R"(
 in vec2 vUV;
 uniform sampler2D uTex;
@@ -167,12 +217,23 @@ uniform int uSmooth;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
+#ifdef EXACT
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uTex, 0) - 1;
+    vec3 m = texelFetch(uTex, at, 0).rgb;
+    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
+    float lNW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+    float lNE = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
+    float lSW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+    float lSE = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
+#else
     vec3 m = texture(uTex, vUV).rgb;
     if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     float lNW = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
     float lNE = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
     float lSW = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
     float lSE = Luma(texture(uTex, vUV + vec2(1.0, 1.0) * uTexel).rgb);
+#endif
     float lM = Luma(m);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
@@ -195,7 +256,7 @@ void main() {
     vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn where nothing else is
 }
 )";
 
@@ -293,10 +354,10 @@ GLuint Compile(GLenum type, const std::string& src, std::string& err) {
 
 struct Program {
     GLuint id = 0;
-    bool Build(const char* prefix, const char* vs, const char* fs, std::string& err) {
-        GLuint v = Compile(GL_VERTEX_SHADER, std::string(prefix) + vs, err);
+    bool Build(const char* prefix, const char* vs, const char* fs, std::string& err, const char* defines = "") {
+        GLuint v = Compile(GL_VERTEX_SHADER, std::string(prefix) + defines + vs, err);
         if (!v) return false;
-        GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(prefix) + fs, err);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, std::string(prefix) + defines + fs, err);
         if (!f) return false;
         id = glCreateProgram();
         glAttachShader(id, v);
@@ -319,13 +380,48 @@ struct Program {
 
 void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
+// The lit shader, built with and without a texture (most of the world has none, and a texture
+// fetch is one of the dearest things a software rasteriser does per pixel), one-sided and
+// two-sided (fewer values to interpolate for the one-sided bulk of the world).
+struct LitProgram : Program {
+    GLint viewProj, uvst, tex, color, emission, lit, lightDir, lightColor, ambSky, ambGround, camPos, fog, fogColor;
+    GLint shadowMap, shadowMat, shadow, shadowArea;
+    bool Build(const char* prefix, int variant, std::string& err) {
+        std::string defines = std::string(variant & 1 ? "#define TEXTURED 1\n" : "") + (variant & 2 ? "#define TWO_SIDED 1\n" : "");
+        if (!Program::Build(prefix, kLitVS, kLitFS, err, defines.c_str())) return false;
+        viewProj = U("uViewProj");
+        uvst = U("uUVST");
+        tex = U("uTex");
+        color = U("uColor");
+        emission = U("uEmission");
+        lit = U("uLit");
+        lightDir = U("uLightDir");
+        lightColor = U("uLightColor");
+        ambSky = U("uAmbSky");
+        ambGround = U("uAmbGround");
+        camPos = U("uCamPos");
+        fog = U("uFog");
+        fogColor = U("uFogColor");
+        shadowMap = U("uShadowMap");
+        shadowMat = U("uShadowMat");
+        shadow = U("uShadow");
+        shadowArea = U("uShadowArea");
+        return true;
+    }
+};
+
 }  // namespace
 
 struct GLRenderer::Impl {
-    Program lit, sky, sprite, ui, depth, post;
+    LitProgram lit[4];  // by Variant()
+    static int Variant(const Material& m) { return (m.mainTexture ? 1 : 0) + (m.doubleSided ? 2 : 0); }
+    Program sky, sprite, ui, depth, post, postExact;
     // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
     GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0, maxSamples = 0;
+    // A software rasteriser (llvmpipe, SwiftShader) pays for every sample in fill, resolve and
+    // memory: there a post pass smooths the edges instead, at a fraction of the cost.
+    bool software = false;
     Smoothing sceneMode = Smoothing::None, builtMode = Smoothing::None;
     bool offscreen = false;
     GLuint screenFbo = 0;  // where screen passes draw this frame
@@ -335,7 +431,7 @@ struct GLRenderer::Impl {
     int shadowSize = 0;
     bool shadowOn = false;
     ShadowPass shadow;  // settings of this frame's map (no casters kept)
-    GLint lShadowMap, lShadowMat, lShadow, lShadowArea, dViewProj;
+    GLint dViewProj;
     GLuint emptyVao = 0, instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -343,8 +439,6 @@ struct GLRenderer::Impl {
     int dw = 1, dh = 1;
     bool es = false;
 
-    // Lit uniform locations.
-    GLint lViewProj, lUVST, lTex, lColor, lEmission, lLit, lLightDir, lLightColor, lAmbSky, lAmbGround, lCamPos, lFog, lFogColor;
 
     void UploadMesh(const Mesh& m) {
         auto* g = dynamic_cast<GpuMesh*>(m.gpu.get());
@@ -526,7 +620,8 @@ GLRenderer::GLRenderer() : impl_(new Impl) {}
 
 GLRenderer::~GLRenderer() {
     if (g_contextAlive) {
-        glDeleteProgram(impl_->lit.id);
+        for (auto& lp : impl_->lit) glDeleteProgram(lp.id);
+        glDeleteProgram(impl_->postExact.id);
         glDeleteProgram(impl_->sky.id);
         glDeleteProgram(impl_->sprite.id);
         glDeleteProgram(impl_->ui.id);
@@ -550,32 +645,22 @@ bool GLRenderer::Init(std::string& err) {
     Impl& I = *impl_;
     I.es = !epoxy_is_desktop_gl();
     const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
-    if (!I.lit.Build(prefix, kLitVS, kLitFS, err) || !I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
+    for (int v = 0; v < 4; ++v)
+        if (!I.lit[v].Build(prefix, v, err)) return false;
+    if (!I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
         !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
-        !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err))
+        !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err) ||
+        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define EXACT 1\n"))
         return false;
     g_contextAlive = true;
-    auto& L = I.lit;
-    I.lViewProj = L.U("uViewProj");
-    I.lUVST = L.U("uUVST");
-    I.lTex = L.U("uTex");
-    I.lColor = L.U("uColor");
-    I.lEmission = L.U("uEmission");
-    I.lLit = L.U("uLit");
-    I.lLightDir = L.U("uLightDir");
-    I.lLightColor = L.U("uLightColor");
-    I.lAmbSky = L.U("uAmbSky");
-    I.lAmbGround = L.U("uAmbGround");
-    I.lCamPos = L.U("uCamPos");
-    I.lFog = L.U("uFog");
-    I.lFogColor = L.U("uFogColor");
-    I.lShadowMap = L.U("uShadowMap");
-    I.lShadowMat = L.U("uShadowMat");
-    I.lShadow = L.U("uShadow");
-    I.lShadowArea = L.U("uShadowArea");
     I.dViewProj = I.depth.U("uViewProj");
     I.SizeShadowMap(1);
     glGetIntegerv(GL_MAX_SAMPLES, &I.maxSamples);
+    if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        std::string name(r);
+        I.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                     name.find("SwiftShader") != std::string::npos;
+    }
     glGenVertexArrays(1, &I.emptyVao);
     glGenBuffers(1, &I.instanceVbo);
 
@@ -609,7 +694,7 @@ bool GLRenderer::Init(std::string& err) {
     return true;
 }
 
-bool GLRenderer::multisampleAvailable() const { return impl_->maxSamples >= 2; }
+bool GLRenderer::multisampleAvailable() const { return impl_->maxSamples >= 2 && !impl_->software; }
 
 void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     Impl& I = *impl_;
@@ -621,7 +706,7 @@ void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     sw = std::clamp(sw, 1, I.dw);
     sh = std::clamp(sh, 1, I.dh);
     // A multisampled picture resolves only at its own size.
-    if (smoothing == Smoothing::Multisample && (I.maxSamples < 2 || sw != I.dw || sh != I.dh)) smoothing = Smoothing::PostPass;
+    if (smoothing == Smoothing::Multisample && (!multisampleAvailable() || sw != I.dw || sh != I.dh)) smoothing = Smoothing::PostPass;
     I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh;
     I.sceneMode = smoothing;
     if (I.offscreen) I.BuildScene(sw, sh, smoothing);
@@ -657,10 +742,11 @@ void GLRenderer::FinishScene() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(I.post.id);
-    glUniform1i(I.post.U("uTex"), 0);
-    glUniform2f(I.post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
-    glUniform1i(I.post.U("uSmooth"), I.sceneMode == Smoothing::PostPass ? 1 : 0);
+    const Program& post = I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.post;
+    glUseProgram(post.id);
+    glUniform1i(post.U("uTex"), 0);
+    glUniform2f(post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
+    glUniform1i(post.U("uSmooth"), I.sceneMode == Smoothing::PostPass ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.sceneColorTex);
     glBindVertexArray(I.emptyVao);
@@ -689,7 +775,12 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces: thin signs and open shells cast too; the receiver's normal offset handles acne.
+    // Only the faces toward the sun: they are what lies nearest it, so a closed shape casts the
+    // same shadow for half the fill, and a shell open on its far side still casts. Double-sided
+    // materials cast with both faces. The receiver's normal offset handles acne.
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // the sun's view is not mirrored like the cameras'
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -706,6 +797,11 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
         for (int k = 0; k < 4; ++k)
             glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
+        if (culling == b.twoSided) {
+            culling = !b.twoSided;
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
         triangles += long(g->count / 3) * b.count;
@@ -734,25 +830,6 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     } else if (p.clear != Camera::ClearFlags::Nothing) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (p.clear == Camera::ClearFlags::Skybox) {
-        // The last batch of the previous pass may have left culling on with clockwise fronts.
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(I.sky.id);
-        Matrix4 inv = glm::inverse(p.viewProj);
-        glUniformMatrix4fv(I.sky.U("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-        Set3(I.sky.U("uTop"), L.skyTop);
-        Set3(I.sky.U("uHorizon"), L.skyHorizon);
-        Set3(I.sky.U("uGround"), L.skyGround);
-        glUniform3f(I.sky.U("uSunDir"), L.lightDir.x, L.lightDir.y, L.lightDir.z);
-        Set3(I.sky.U("uSunColor"), L.lightColor);
-        glBindVertexArray(I.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls;
-        glDepthMask(GL_TRUE);
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -760,42 +837,51 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     // Clockwise fronts: the left-handed world seen through the mirrored view.
     glFrontFace(GL_CW);
 
-    glUseProgram(I.lit.id);
-    glUniformMatrix4fv(I.lViewProj, 1, GL_FALSE, &p.viewProj[0][0]);
-    glUniform1i(I.lTex, 0);
-    glUniform3f(I.lLightDir, L.lightDir.x, L.lightDir.y, L.lightDir.z);
-    Set3(I.lLightColor, L.lightColor);
-    Set3(I.lAmbSky, L.ambientSky);
-    Set3(I.lAmbGround, L.ambientGround);
-    glUniform3f(I.lCamPos, p.position.x, p.position.y, p.position.z);
-    glUniform3f(I.lFog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
-    Set3(I.lFogColor, L.fogColor);
-    glUniform1i(I.lShadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, I.shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    if (I.shadowOn && p.receiveShadows) {
-        const ShadowPass& s = I.shadow;
-        glUniformMatrix4fv(I.lShadowMat, 1, GL_FALSE, &s.viewProj[0][0]);
-        glUniform4f(I.lShadow, float(s.taps), s.strength, 1.0f / float(s.size), s.texel * 1.5f);
-        glUniform4f(I.lShadowArea, s.centre.x, s.centre.y, s.centre.z, s.radius);
-    } else {
-        glUniform4f(I.lShadow, 0, 0, 0, 0);
+    for (LitProgram& l : I.lit) {
+        LitProgram* lp = &l;
+        glUseProgram(lp->id);
+        glUniformMatrix4fv(lp->viewProj, 1, GL_FALSE, &p.viewProj[0][0]);
+        glUniform1i(lp->tex, 0);
+        glUniform3f(lp->lightDir, L.lightDir.x, L.lightDir.y, L.lightDir.z);
+        Set3(lp->lightColor, L.lightColor);
+        Set3(lp->ambSky, L.ambientSky);
+        Set3(lp->ambGround, L.ambientGround);
+        glUniform3f(lp->camPos, p.position.x, p.position.y, p.position.z);
+        glUniform3f(lp->fog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+        Set3(lp->fogColor, L.fogColor);
+        glUniform1i(lp->shadowMap, 1);
+        if (I.shadowOn && p.receiveShadows) {
+            const ShadowPass& s = I.shadow;
+            glUniformMatrix4fv(lp->shadowMat, 1, GL_FALSE, &s.viewProj[0][0]);
+            glUniform4f(lp->shadow, float(s.taps), s.strength, 1.0f / float(s.size), s.texel * 1.5f);
+            glUniform4f(lp->shadowArea, s.centre.x, s.centre.y, s.centre.z, s.radius);
+        } else {
+            glUniform4f(lp->shadow, 0, 0, 0, 0);
+        }
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(p.matrices.size() * sizeof(Matrix4)), p.matrices.data(), GL_STREAM_DRAW);
 
     const Material* lastMat = nullptr;
+    const LitProgram* lastProg = nullptr;
     auto drawBatch = [&](const CameraPass::Batch& b) {
         const Material& m = *b.material;
         if (&m != lastMat) {
             lastMat = &m;
-            glUniform4f(I.lColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(I.lUVST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-            Set3(I.lEmission, m.emission);
-            glUniform1i(I.lLit, m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent ? 1 : 0);
-            I.BindTexture(m.mainTexture.get());
+            const LitProgram& lp = I.lit[Impl::Variant(m)];
+            if (&lp != lastProg) {
+                lastProg = &lp;
+                glUseProgram(lp.id);
+            }
+            glUniform4f(lp.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(lp.uvst, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+            Set3(lp.emission, m.emission);
+            glUniform1i(lp.lit, m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent ? 1 : 0);
+            if (m.mainTexture) I.BindTexture(m.mainTexture.get());
             if (m.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             if (m.shader == Material::Shader::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -815,10 +901,32 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         triangles += long(sm.count / 3) * b.count;
     };
     for (auto& b : p.opaque) drawBatch(b);
+
+    if (p.clear == Camera::ClearFlags::Skybox) {
+        // After the opaque things, at the far plane behind them: only the pixels they left
+        // uncovered are shaded (the depth test runs before the shader).
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(I.sky.id);
+        Matrix4 inv = glm::inverse(p.viewProj);
+        glUniformMatrix4fv(I.sky.U("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+        Set3(I.sky.U("uTop"), L.skyTop);
+        Set3(I.sky.U("uHorizon"), L.skyHorizon);
+        Set3(I.sky.U("uGround"), L.skyGround);
+        glUniform3f(I.sky.U("uSunDir"), L.lightDir.x, L.lightDir.y, L.lightDir.z);
+        Set3(I.sky.U("uSunColor"), L.lightColor);
+        glBindVertexArray(I.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+        glDepthMask(GL_TRUE);
+        lastProg = nullptr;
+        lastMat = nullptr;
+    }
     if (!p.transparent.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         lastMat = nullptr;
+        lastProg = nullptr;
         for (auto& b : p.transparent) drawBatch(b);
         glDepthMask(GL_TRUE);
     }
@@ -903,6 +1011,8 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
+
+void GLRenderer::Finish() { glFinish(); }
 
 bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     w = impl_->dw;

@@ -34,6 +34,7 @@ struct ShadowPass {
     struct Batch {
         const Mesh* mesh;
         int first, count;
+        bool twoSided;  // both faces cast (a double-sided material); else only those facing the sun
     };
     std::vector<Batch> batches;
     void Clear() {
@@ -56,6 +57,7 @@ struct CameraPass {
         const Mesh* mesh;
         const Material* material;
         int subMesh, first, count;
+        float distance;  // of its nearest instance's centre from the camera
     };
     std::vector<Batch> opaque, transparent;
     std::vector<SpriteVertex> sprites;  // lines and particles, three per triangle
@@ -97,6 +99,7 @@ public:
     void DrawCamera(const CameraPass& pass, const FrameLighting& light);
     void DrawUI(const UIDrawList& list, Vector2 windowSize);
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba);
+    void Finish();
     int drawCalls = 0;
     long triangles = 0;
 

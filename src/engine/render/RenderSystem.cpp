@@ -3,7 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/app/Platform.h"
 #include "engine/core/Debug.h"
@@ -239,6 +241,7 @@ struct Scratch {
     ShadowPass shadow;
     struct Caster {
         const Mesh* mesh;
+        bool twoSided;
         int cached;
     };
     std::vector<Caster> casters;
@@ -266,6 +269,35 @@ constexpr float kMinPixelRadius = 0.75f;
 void RenderSystem::Prepare(bool draw) {
     stats_ = {};
     Scratch& sc = S();
+    // Pass timing: each lap waits for GL to finish and books the time since the last one.
+    bool timing = draw && timePasses;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    std::clock_t lapCpu = 0;
+    double lapMain = 0;
+    auto lapWall = std::chrono::steady_clock::now();
+    auto lap = [&](Stats::Pass& into) {
+        if (!timing) return;
+        gl_->Finish();
+        std::clock_t c = std::clock();
+        double m = threadMs();
+        auto w = std::chrono::steady_clock::now();
+        into.cpu += double(c - lapCpu) * 1000.0 / CLOCKS_PER_SEC;
+        into.main += m - lapMain;
+        into.wall += std::chrono::duration<double, std::milli>(w - lapWall).count();
+        lapCpu = c;
+        lapMain = m;
+        lapWall = w;
+    };
+    if (timing) {
+        gl_->Finish();
+        lapCpu = std::clock();
+        lapMain = threadMs();
+        lapWall = std::chrono::steady_clock::now();
+    }
     Vector2 window = Input::screenSize();
     Vector2 drawable = Platform::drawableSize();
     if (drawable.x <= 0 || drawable.y <= 0) drawable = window;
@@ -284,16 +316,19 @@ void RenderSystem::Prepare(bool draw) {
 
     auto& cache = sc.cache;
     cache.clear();
-    for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
-        if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
-        Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
-        const Bounds& b = r->mesh->bounds();
-        c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
-        Vector3 e = b.extents(), ext(0.0f);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) ext[i] += std::fabs(c.world[j][i]) * e[j];
-        c.extents = ext;
-        cache.push_back(c);
+    {
+        Transform::ReadOnlyPass readOnly;  // each parent's chain is compared once, not once a child
+        for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
+            if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
+            Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
+            const Bounds& b = r->mesh->bounds();
+            c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
+            Vector3 e = b.extents(), ext(0.0f);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) ext[i] += std::fabs(c.world[j][i]) * e[j];
+            c.extents = ext;
+            cache.push_back(c);
+        }
     }
 
     // Which cameras draw: render-texture cameras first (when due), then the screen's in depth
@@ -358,19 +393,24 @@ void RenderSystem::Prepare(bool draw) {
             const Cached& c = cache[size_t(i)];
             if (!c.r->castShadows || !(viewer->cullingMask & (1 << c.layer)) || c.r->materials[0]->transparent()) continue;
             if (!Visible(planes, c.center, c.extents)) continue;
-            casters.push_back({c.r->mesh.get(), i});
+            casters.push_back({c.r->mesh.get(), c.r->materials[0]->doubleSided, i});
         }
         std::sort(casters.begin(), casters.end(), [](const Scratch::Caster& a, const Scratch::Caster& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.cached < b.cached;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.twoSided != b.twoSided) return a.twoSided < b.twoSided;
+            return a.cached < b.cached;
         });
         for (auto& k : casters) {
-            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh) ++shadow.batches.back().count;
-            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1});
+            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh && shadow.batches.back().twoSided == k.twoSided)
+                ++shadow.batches.back().count;
+            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1, k.twoSided});
             shadow.matrices.push_back(cache[size_t(k.cached)].world);
         }
         stats_.shadowCasters = int(casters.size());
     }
+    lap(stats_.prepare);
     if (draw) gl_->DrawShadows(shadow);
+    lap(stats_.shadow);
 
     CameraPass& pass = sc.pass;
     auto& keys = sc.keys;
@@ -448,11 +488,21 @@ void RenderSystem::Prepare(bool draw) {
             auto& list = opaque ? pass.opaque : pass.transparent;
             bool same = opaque && !list.empty() && list.back().material == it->material && list.back().mesh == it->mesh &&
                         list.back().subMesh == it->subMesh && it != mid;
-            if (same) ++list.back().count;
-            else list.push_back({it->mesh, it->material, it->subMesh, int(ordered.size()), 1});
+            if (same) {
+                ++list.back().count;
+                list.back().distance = std::min(list.back().distance, it->distance);
+            } else {
+                list.push_back({it->mesh, it->material, it->subMesh, int(ordered.size()), 1, it->distance});
+            }
             ordered.push_back(pass.matrices[size_t(it->matrix)]);
         }
         pass.matrices.swap(ordered);
+        // Opaque batches near to far: what is hidden behind them fails the depth test before it
+        // is shaded, which is most of a software rasteriser's work.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const CameraPass::Batch& a, const CameraPass::Batch& b) {
+            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            return a.distance < b.distance;
+        });
 
         if (pass.receiveShadows && RenderQuality::blobShadows()) AddBlobs(pass);
         for (LineRenderer* lr : Registry<LineRenderer>::items())
@@ -474,14 +524,17 @@ void RenderSystem::Prepare(bool draw) {
             pass.flares.push_back({{(ndc.x * 0.5f + 0.5f) * pass.vw, (ndc.y * 0.5f + 0.5f) * pass.vh}, size, c, f->ghosts});
         }
         if (draw) gl_->DrawCamera(pass, light);
+        lap(cam->targetTexture ? stats_.textures : stats_.screen);
     }
 
+    if (draw) gl_->FinishScene();
+    lap(stats_.finish);
     static UIDrawList ui;
     UISystem::Get().BuildDrawList(ui);
     stats_.uiVertices = int(ui.vertices.size());
     if (draw) {
-        gl_->FinishScene();
         gl_->DrawUI(ui, window);
+        lap(stats_.ui);
         stats_.drawCalls = gl_->drawCalls;
         stats_.triangles = gl_->triangles;
     }

@@ -22,6 +22,8 @@ public:
     bool drawing() const { return gl_ != nullptr; }
     // Run the CPU side (culling, batching, UI geometry) without a backend, for benchmarks.
     bool prepareWhenHeadless = false;
+    // Finish each GL pass before the next and time it (benchmarks): slows the frame down.
+    bool timePasses = false;
 
     void Render() override;
     void SceneChanged(Scene& now) override;
@@ -40,6 +42,12 @@ public:
         int uiVertices = 0;
         int camerasSkipped = 0;  // covered by another, or a texture not yet due
         int shadowCasters = 0;
+        // With timePasses: CPU time of the process (every thread: the main one and the
+        // rasteriser's) and of the main thread, and wall time of each pass, in milliseconds.
+        struct Pass {
+            double cpu = 0, main = 0, wall = 0;
+        };
+        Pass prepare, shadow, textures, screen, finish, ui;
     };
     const Stats& stats() const { return stats_; }
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/vehicle/VehicleCamera.h"
 #include "engine/vehicle/VehicleController.h"
 
 namespace busway {
@@ -20,10 +25,46 @@ float CabinGauges::FuelAngle(float fuel, float capacity) {
     return 45.0f - 90.0f * t;
 }
 
+bool CabinGauges::inCabinView() const {
+    const VehicleCamera* cam = drivingCamera.get();
+    return cam && cam->cameraMode == 1 && cam->gameObject()->activeInHierarchy();
+}
+
+void CabinGauges::Layout(bool cabin) {
+    if (cabin == laidOutForCabin_) return;
+    laidOutForCabin_ = cabin;
+    if (GameObject* g = hudGauges.get()) g->SetActive(!cabin);
+    if (RectTransform* key = engineKey.get()) {
+        if (cabin) engineKeyAway_ = key->anchoredPosition;
+        key->anchoredPosition = cabin ? engineKeyInCabin : engineKeyAway_;
+    }
+}
+
+void CabinGauges::RunMirrors(bool cabin) {
+    // Their pictures are a luxury: not at the lowest quality.
+    const bool on = cabin && RenderQuality::level != RenderQuality::Level::Low;
+    for (size_t i = 0; i < mirrorCameras.size(); ++i) {
+        Camera* cam = mirrorCameras[i].get();
+        if (!cam || cam->enabled() == on) continue;
+        cam->SetEnabled(on);
+        if (i < mirrorGlass.size() && mirrorGlass[i])
+            mirrorGlass[i]->mainTexture = on ? std::shared_ptr<Texture>(cam->targetTexture) : mirrorStill;
+    }
+}
+
+void CabinGauges::OnDisable() {
+    Layout(false);
+    RunMirrors(false);
+}
+
 void CabinGauges::LateUpdate() {
     VehicleController* v = vehicle.get();
     if (!v) v = GetComponentInParent<VehicleController>();
     if (!v) return;
+    // Only the bus being driven lays out the HUD.
+    const bool cabin = v == VehicleController::activePlayerVehicle.get() && inCabinView();
+    Layout(cabin);
+    RunMirrors(cabin);
     if (GameObject* n = speedNeedle.get()) n->transform().localRotation = Euler(0, 0, SpeedAngle(v->speed, speedScaleMax));
     if (GameObject* n = fuelNeedle.get()) n->transform().localRotation = Euler(0, 0, FuelAngle(v->fuelTank, v->fuelTankCapacity));
     if (GameObject* w = steeringWheel.get())

@@ -50,11 +50,22 @@ void ViewpointClearance::Clear(CinematicCamera& intro, float margin) {
         if (!v.position || !v.target) continue;
         v.position->SetPosition(PullIn(v.target->position(), v.position->position(), margin));
     }
-    // Each leg of the glide, from one viewpoint to the next, stops short of what it would cross.
+    // Each leg of the glide, from one viewpoint to the next, keeps clear: under a roof it goes a
+    // little lower (still seeing its target), else it stops short of what it would cross.
     for (size_t i = 1; i < views.size(); ++i) {
         if (!views[i - 1].position || !views[i].position) continue;
-        Vector3 from = views[i - 1].position->position();
-        views[i].position->SetPosition(PullIn(from, views[i].position->position(), margin));
+        Vector3 from = views[i - 1].position->position(), to = views[i].position->position();
+        Vector3 place = PullIn(from, to, margin);
+        for (float drop : {0.5f, 1.0f, 1.5f, 2.0f}) {
+            if (place == to) break;
+            Vector3 low = to - Vector3(0, drop, 0);
+            bool sees = !views[i].target || PullIn(views[i].target->position(), low, margin) == low;
+            if (sees && PullIn(from, low, margin) == low) {
+                place = low;
+                break;
+            }
+        }
+        views[i].position->SetPosition(place);
     }
 }
 

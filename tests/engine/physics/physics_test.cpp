@@ -221,6 +221,41 @@ TEST_F(PhysicsTest, RaycastFindsNearestColliderOnMaskedLayers) {
     EXPECT_EQ(hit.rigidbody, body);
 }
 
+// A canopy the cameras keep out of: casts and overlap tests find it, while a body falls
+// through it, lands on the floor below, and no zone notices it.
+TEST_F(PhysicsTest, QueryOnlySceneryIsFoundByQueriesAndPassedByBodies) {
+    std::vector<std::string> log;
+    Floor();
+    auto* roof = Make("Roof");
+    roof->layer = Physics::kQueryOnlyLayer;
+    roof->transform().localPosition = {0, 3, 0};
+    roof->AddComponent<BoxCollider>()->SetSize({6, 0.3f, 6});
+    auto* zone = Make("Zone");
+    zone->transform().localPosition = {0, 3, 0};
+    auto* zc = zone->AddComponent<BoxCollider>();
+    zc->SetSize({2, 2, 2});
+    zc->SetTrigger(true);
+    zone->AddComponent<Recorder>()->log = &log;
+    zone->GetComponent<Recorder>()->name = "zone";
+    Rigidbody* crate = Box("Crate", {2, 6, 0});
+    auto* rec = crate->gameObject()->AddComponent<Recorder>();
+    rec->log = &log;
+    rec->name = "crate";
+    Frame();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Roof");
+    EXPECT_NEAR(hit.distance, 6.85f, 0.05f);
+    auto near = Physics::OverlapSphere({-2, 3, 0}, 0.2f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->gameObject()->name, "Roof");
+
+    Advance(3.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f) << "the crate fell through the roof onto the floor";
+    EXPECT_EQ(log, std::vector<std::string>{"crate:hit:Floor"});
+}
+
 TEST_F(PhysicsTest, MeshFloorAndCompoundChildren) {
     auto* ground = Make("Ground");
     ground->AddComponent<MeshCollider>()->SetTriangles({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2});

@@ -228,6 +228,17 @@ TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
     RenderQuality::level = RenderQuality::Level::High;
 }
 
+// The shadow map takes the faces toward the sun: a single upward face (a roof, a canopy) casts,
+// and a closed box casts the same as it did with both faces.
+TEST_F(ShadowScene, AFaceTowardTheSunCastsOnItsOwn) {
+    Build();
+    box->SetActive(false);
+    auto* roof = GameObject::Create("Roof");
+    roof->transform().localPosition = {0, 3, 0};
+    roof->AddComponent<MeshRenderer>(Mesh::Plane({3, 3}), Material::Create(Color::white()));
+    EXPECT_LT(Under(Draw()), 0.4f);
+}
+
 // Low quality draws no shadow map; a blob lies on the ground under the lowest point of the
 // object that has one.
 TEST_F(ShadowScene, LowQualityDrawsBlobsInsteadOfAShadowMap) {

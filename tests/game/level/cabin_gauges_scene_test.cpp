@@ -10,6 +10,9 @@
 #include "engine/app/Application.h"
 #include "content/prefabs/BusCabin.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleCamera.h"
@@ -112,6 +115,52 @@ TEST_F(CabinScene, NeedlesAndWheelFollowSpeedFuelAndSteering) {
     gh->CamSwitch();
     Frame();
     EXPECT_FLOAT_EQ(cam->GetComponent<Camera>()->fieldOfView, chaseFov);
+}
+
+TEST_F(CabinScene, SeatViewHidesTheHudGaugesMovesTheEngineKeyAndRunsTheMirrors) {
+    busway::content::RegisterAllScenes();
+    SceneManager::LoadScene("CourtesyModeNew");
+    Frame();
+    GameHandler* gh = GameHandler::Instance.get();
+    ASSERT_NE(gh, nullptr);
+    Advance(2.5f);
+    VehicleController* bus = VehicleController::activePlayerVehicle.get();
+    ASSERT_NE(bus, nullptr);
+    gh->GameplayPanel->SetActive(true);
+    auto* g = busway::content::FindDeep(bus->gameObject(), "Cabin")->GetComponent<CabinGauges>();
+    ASSERT_TRUE(g && g->hudGauges && g->engineKey && g->drivingCamera);
+    ASSERT_EQ(g->mirrorCameras.size(), 2u);
+    ASSERT_EQ(g->mirrorGlass.size(), 2u);
+    const Vector2 keyAway = g->engineKey->anchoredPosition;
+    auto mirrorsOn = [&] {
+        int on = 0;
+        for (size_t i = 0; i < 2; ++i)
+            if (g->mirrorCameras[i]->enabled() && g->mirrorGlass[i]->mainTexture == g->mirrorCameras[i]->targetTexture) ++on;
+        return on;
+    };
+    EXPECT_EQ(mirrorsOn(), 0);
+
+    struct Step {
+        RenderQuality::Level quality;
+        bool cabin;
+        int mirrors;
+    } steps[] = {{RenderQuality::Level::High, true, 2},
+                 {RenderQuality::Level::Low, true, 0},  // the still picture stands in at low
+                 {RenderQuality::Level::Medium, true, 2},
+                 {RenderQuality::Level::Medium, false, 0}};
+    const RenderQuality::Level saved = RenderQuality::level;
+    for (const Step& s : steps) {
+        RenderQuality::level = s.quality;
+        while ((g->drivingCamera->cameraMode == 1) != s.cabin) gh->CamSwitch();
+        Frame();
+        const int q = int(s.quality);
+        EXPECT_EQ(g->hudGauges->activeSelf(), !s.cabin) << q;
+        EXPECT_EQ(g->engineKey->anchoredPosition == keyAway, !s.cabin) << q;
+        EXPECT_EQ(mirrorsOn(), s.mirrors) << q << " cabin " << s.cabin;
+        if (s.mirrors == 0)
+            for (auto& m : g->mirrorGlass) EXPECT_EQ(m->mainTexture, g->mirrorStill) << q;
+    }
+    RenderQuality::level = saved;
 }
 
 }  // namespace

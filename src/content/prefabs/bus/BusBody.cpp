@@ -102,7 +102,7 @@ void BuildShell(const Model& md, Built& b) {
         float y = md.clearance;
         for (const Band& r : rows) {
             b.paint.Box({0, (y + r.bottom) * 0.5f, z}, {W, r.bottom - y, 0.08f});
-            b.glass.Box({0, (r.bottom + r.top) * 0.5f, z + (z > 0 ? 0.01f : -0.01f)}, {W - 2 * inset, r.top - r.bottom, 0.06f});
+            b.screens.Box({0, (r.bottom + r.top) * 0.5f, z + (z > 0 ? 0.01f : -0.01f)}, {W - 2 * inset, r.top - r.bottom, 0.06f});
             for (int s = -1; s <= 1; s += 2) b.paint.Box({s * (hw - inset * 0.5f), (r.bottom + r.top) * 0.5f, z}, {inset, r.top - r.bottom, 0.08f});
             y = r.top;
         }

@@ -68,6 +68,7 @@ inline const engine::Color kAmberDim = engine::Color::FromHex(0xb7791f);
 
 struct Built {
     build::MeshBuild paint, trim, glass;
+    build::MeshBuild screens;  // the windscreen and rear window: clear enough to drive behind
 };
 // Side projection for the body's uvs: a wrap runs along the whole side.
 void ProjectUVs(engine::Mesh& m, const Model& md);
