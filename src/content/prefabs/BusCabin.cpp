@@ -150,7 +150,7 @@ GameObject* MakeBusCabin(Transform* bus, const CabinShape& s, std::shared_ptr<Ma
     MeshBuild frame;
     const float zF = zf - 0.04f;
     for (int sd = -1; sd <= 1; sd += 2)
-        frame.Box({sd * (hw - 0.07f), (s.glassBottom + s.glassTop) * 0.5f, zF}, {0.12f, s.glassTop - s.glassBottom + 0.1f, 0.1f});
+        frame.Box({sd * (hw - 0.05f), (s.glassBottom + s.glassTop) * 0.5f, zF}, {0.08f, s.glassTop - s.glassBottom + 0.1f, 0.08f});
     frame.Box({0, s.glassTop + 0.04f, zF}, {s.W - 0.06f, 0.12f, 0.1f});
     frame.Box({0, s.glassBottom - 0.02f, zF}, {s.W - 0.06f, 0.06f, 0.1f});
     // Sun visor above the driver.

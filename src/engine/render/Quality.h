@@ -14,7 +14,7 @@ struct RenderQuality {
     // Share of the window's pixels the world is drawn at; drops before the quality level does.
     static inline float renderScale = 1.0f;
 
-    static int shadowMapSize() { return level == Level::High ? 2048 : level == Level::Medium ? 1024 : 0; }
+    static int shadowMapSize() { return level == Level::High ? 1536 : level == Level::Medium ? 1024 : 0; }
     static bool shadowMaps() { return level != Level::Low; }
     static bool blobShadows() { return level == Level::Low; }
     static bool smoothEdges() { return level != Level::Low; }

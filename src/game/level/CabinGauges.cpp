@@ -52,11 +52,6 @@ void CabinGauges::RunMirrors(bool cabin) {
     }
 }
 
-void CabinGauges::OnDisable() {
-    Layout(false);
-    RunMirrors(false);
-}
-
 void CabinGauges::LateUpdate() {
     VehicleController* v = vehicle.get();
     if (!v) v = GetComponentInParent<VehicleController>();

@@ -42,8 +42,8 @@ public:
 
     bool inCabinView() const;
 
+    // Nothing on OnDisable: a level never hides its bus, and at the end the HUD goes with it.
     void LateUpdate() override;
-    void OnDisable() override;
 
 private:
     void Layout(bool cabin);

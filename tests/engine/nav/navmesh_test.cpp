@@ -170,6 +170,28 @@ TEST(NavMeshGrid, GreedierSearchStaysWithinItsWeightOfTheShortestRoute) {
     }
 }
 
+TEST(NavMeshGrid, ABridgeDeckIsReachedByItsRampNotFromTheRoadUnderIt) {
+    // A deck at 6 m crosses over an east-west road; its only way up is a ramp from a road 100 m
+    // to the south. Seen from above the two roads touch, yet the route must go round.
+    Roads roads;
+    roads.Add({-4, 0, 0}, {164, 0, 0});        // under the bridge
+    roads.Add({0, 0, 4}, {0, 0, -104});        // west, down to the southern road
+    roads.Add({-4, 0, -100}, {104, 0, -100});  // the southern road
+    roads.Add({100, 0, -96}, {100, 6, -30});   // the ramp
+    roads.Add({100, 6, -30}, {100, 6, 30});    // the deck, over the road at z = 0
+    NavMeshData nav;
+    std::string error;
+    ASSERT_TRUE(nav.Build(roads.src.vertices, roads.src.indices, {}, &error)) << error;
+
+    NavMeshPath path;
+    ASSERT_TRUE(nav.CalculatePath({150, 0, 0}, {100, 6, 20}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_NEAR(Distance(path.corners.back(), {100, 6, 20}), 0, 0.6f);
+    // West 150 m, south 100, east 100 and up the ramp 120: never up through the deck.
+    EXPECT_GT(Length(path), 440);
+    EXPECT_LT(Length(path), 480);
+}
+
 TEST(NavMeshSample, FindsTheNearestRoadPointWithinTheDistanceOnly) {
     Roads roads = LRoads(false);
     NavMeshData nav;
