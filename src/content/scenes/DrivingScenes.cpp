@@ -14,6 +14,7 @@
 #include "content/scenes/CareerRoutes.h"
 #include "content/wiring/Wiring.h"
 #include "content/world/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -104,6 +105,16 @@ void Wire(const LevelParts& parts) {
         if (!cam->targetTexture) cam->cullingMask &= ~(1 << kRouteMapLayer);
 }
 
+// The world's platform runs along the kerb of the way in: the arrival zone is the bay beside
+// it, from the lane's middle to just short of the kerb, so a bus that keeps to its lane touches
+// it (and is held there) on the road, and one steered onto the marker stands by the kerb.
+void PullUpAtKerb(GameObject* zone, const Socket& arrival) {
+    const float kerb = arrival.roadHalfWidth - arrival.laneOffset;  // from the lane's middle
+    const float near = 0.5f, far = kerb - 0.3f, length = 14.0f;
+    zone->transform().SetPosition(arrival.position + Euler(0, arrival.yaw, 0) * Vector3((near + far) * 0.5f, 2.0f, 0));
+    zone->GetComponent<BoxCollider>()->SetSize({far - near, 4.0f, length});
+}
+
 void BuildCareer() {
     Sun();
     BuiltWorld w = BuildCareerWorld();
@@ -136,6 +147,7 @@ void BuildCareer() {
         startPoint->SetActive(false);
         GameObject* dest = Empty("DestinationPoint", &st->transform());
         terminal.arrival->transform().SetParent(&dest->transform());
+        if (arrival) PullUpAtKerb(terminal.arrival, *arrival);
         dest->SetActive(false);
         GameObject* pax = Empty("Passegers", &st->transform());
         Wait(&pax->transform(), waiting ? waiting->position : at + Vector3(6, 0, 0), waiting ? waiting->yaw : yaw, 6, i * 6);

@@ -107,13 +107,15 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
         Vector3 base = end - out * 26.0f + side * s * (roadHalf + 2.5f);
         w.roads.Box(base + Vector3(0, -0.0f, 0), {5.0f, 0.25f, 54.0f}, yaw, kPavement);
         w.props.Box(base - side * s * 2.4f, {0.3f, 0.3f, 54.0f}, yaw, kKerb);
-        // The cameras keep out of the canopy; buses pass it on their way to the bays behind.
+        // Buses pull up at the kerb below the canopy's edge, so it stops short of the kerb by
+        // more than a body overhangs its wheels; the cameras keep out of it.
         for (float d : {-22.0f, -8.0f, 8.0f, 22.0f}) {
             w.props.Box(base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, palette::metal);
             Solid(colliders, "CanopyPillar", base + out * d + side * s * 1.6f, {0.25f, 3.6f, 0.25f}, 0, true);
         }
-        w.props.Box(base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, palette::busStripe);
-        Solid(colliders, "Canopy", base + Vector3(0, 3.6f, 0), {5.4f, 0.3f, 50.0f}, yaw, true);
+        Vector3 roof = base + side * s * 0.45f + Vector3(0, 3.6f, 0);
+        w.props.Box(roof, {4.5f, 0.3f, 50.0f}, yaw, palette::busStripe);
+        Solid(colliders, "Canopy", roof, {4.5f, 0.3f, 50.0f}, yaw, true);
         for (float d : {-12.0f, 0.0f, 12.0f}) Bench(w, base + out * d + side * s * 1.4f, yaw + s * 90.0f);
         w.nav.AddQuad(base + out * -27.0f - side * 2.5f + Vector3(0, 0.25f, 0), base + out * -27.0f + side * 2.5f + Vector3(0, 0.25f, 0),
                       base + out * 27.0f + side * 2.5f + Vector3(0, 0.25f, 0), base + out * 27.0f - side * 2.5f + Vector3(0, 0.25f, 0));
