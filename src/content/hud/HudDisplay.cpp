@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleControls.h"
+#include "game/hud/DeactiveItself.h"
 #include "game/level/GameHandler.h"
 
 namespace busway::content {
@@ -25,8 +26,12 @@ void HudDisplay::LateUpdate() {
             driveHint->text = v->currentGear < 0 ? "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. SHIFT TO D TO MOVE OFF."
                                                  : "STEER ON THE LEFT, GAS AND BRAKE ON THE RIGHT. PRESS GAS TO MOVE OFF.";
             // Its job is done once the bus moves off: the road ahead is the driver's again.
+            // A panel that hands over to the next (the option wheel in courtesy) still does.
             if (v->speed > hintGoneSpeed)
-                if (Transform* panel = driveHint->transform()->parent()) panel->gameObject()->SetActive(false);
+                if (Transform* panel = driveHint->transform()->parent()) {
+                    if (auto* self = panel->gameObject()->GetComponent<DeactiveItself>()) self->HideNow();
+                    else panel->gameObject()->SetActive(false);
+                }
         }
         if (fuelFill && v->fuelTankCapacity > 0) fuelFill->fillAmount = std::clamp(v->fuelTank / v->fuelTankCapacity, 0.0f, 1.0f);
     }

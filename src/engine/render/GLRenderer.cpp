@@ -610,6 +610,9 @@ struct GLRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    bool warming = false;
+    void Viewport(int x, int y, int w, int h) const { glViewport(x, y, warming ? 1 : w, warming ? 1 : h); }
+
     void BindTexture(const Texture* t) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureOf(t)->tex);
@@ -698,6 +701,7 @@ bool GLRenderer::multisampleAvailable() const { return impl_->maxSamples >= 2 &&
 
 void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     Impl& I = *impl_;
+    I.warming = warming;
     I.dw = std::max(1, w);
     I.dh = std::max(1, h);
     I.shadowOn = false;
@@ -738,7 +742,7 @@ void GLRenderer::FinishScene() {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, I.dw, I.dh);
+    I.Viewport(0, 0, I.dw, I.dh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -768,7 +772,7 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     I.shadow.size = sp.size;
     I.SizeShadowMap(sp.size);
     glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
-    glViewport(0, 0, sp.size, sp.size);
+    I.Viewport(0, 0, sp.size, sp.size);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -819,8 +823,9 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, I.screenFbo);
     }
-    glViewport(p.vx, p.vy, p.vw, p.vh);
-    glScissor(p.vx, p.vy, p.vw, p.vh);
+    I.Viewport(p.vx, p.vy, p.vw, p.vh);
+    // Warming, the clear spares a render texture's picture too.
+    glScissor(p.vx, p.vy, I.warming ? 1 : p.vw, I.warming ? 1 : p.vh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -992,7 +997,7 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
     Impl& I = *impl_;
     if (list.vertices.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, I.dw, I.dh);
+    I.Viewport(0, 0, I.dw, I.dh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

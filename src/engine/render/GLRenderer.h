@@ -102,6 +102,9 @@ public:
     void Finish();
     int drawCalls = 0;
     long triangles = 0;
+    // Every pass draws into one pixel: the driver still compiles the code for each program,
+    // state and target drawn (llvmpipe does it on their first draw), for the fill of nothing.
+    bool warming = false;
 
     struct Impl;
 

@@ -217,6 +217,16 @@ void RenderSystem::AttachContext(bool available) {
 void RenderSystem::SceneChanged(Scene&) {
     RenderSettings::Reset();
     RenderQuality::SceneChanged();
+    // The frame that built the scene is a long one anyway: its first draw's compiles go there.
+    Warm();
+}
+
+void RenderSystem::Warm() {
+    if (!gl_) return;
+    warming_ = gl_->warming = true;
+    Prepare(true);
+    gl_->Finish();
+    warming_ = gl_->warming = false;
 }
 
 void RenderSystem::Render() {
@@ -350,11 +360,11 @@ void RenderSystem::Prepare(bool draw) {
             if (c->targetTexture) {
                 // A texture keeps its picture: redraw only when due (and always the first time).
                 bool due = c->updateInterval <= 0 || now - c->lastDrawn >= c->updateInterval || now < c->lastDrawn;
-                if (!due) {
+                if (!due && !warming_) {
                     ++stats_.camerasSkipped;
                     continue;
                 }
-                c->lastDrawn = now;
+                if (!warming_) c->lastDrawn = now;
             } else if (lastCover < cams.size() && i < lastCover) {
                 ++stats_.camerasSkipped;
                 continue;

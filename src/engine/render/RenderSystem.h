@@ -28,6 +28,9 @@ public:
     void Render() override;
     void SceneChanged(Scene& now) override;
 
+    // Draws the current scene into one pixel, so the driver's code for every program and state
+    // it uses is made now, behind whatever is on screen, and not on its first real frame.
+    void Warm();
     // Draws the current state into the back buffer now (screenshots use it).
     void RenderNow();
     // The back buffer as RGBA rows, top row first. False when nothing is drawn.
@@ -58,6 +61,7 @@ private:
     void Prepare(bool draw);
     std::unique_ptr<GLRenderer> gl_;
     Stats stats_;
+    bool warming_ = false;
 };
 
 // Saves what is on screen as a PNG.

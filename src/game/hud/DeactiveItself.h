@@ -9,6 +9,8 @@ public:
     float time = 0.0f;
 
     void OnEnable() override;
+    // Hides the panel before its time, still opening the next one.
+    void HideNow();
 
 private:
     engine::Routine HideLater();

@@ -25,14 +25,14 @@ CareerMap MakeGameCareerMap() {
     };
     m.routes = {{0, 1}, {1, 0}, {1, 2}, {2, 0}, {0, 2}, {2, 1}, {3, 2}, {3, 1}, {3, 0}, {0, 3}, {1, 3}, {2, 3}};
     // Stops to serve, seconds, coins, stop picks. A pick may repeat a stop, so picks run above
-    // the target; the spare stops are optional. Times allow a careful driver, who waits at every
-    // red light, about 26 km/h on average over the longest of many drawn tours, plus half a
-    // minute at each stop. Levels 0 and 3 have had more (300 and 360 s were): the autopilot,
-    // which waits at every red lamp, needed over 85 % of those in half its runs. Level 2 has had
-    // more with them (395 s was), so that the second level of each pair stays the tighter one.
+    // the target; the spare stops are optional and close once the target is met. The two levels
+    // of a pair serve as many stops and the second has less time: it is the tighter one. Times fit the longest tour the autopilot drove over many seeds (it waits at every red
+    // light and takes the nearest stop by road), with 5 % or more to spare on the second level of
+    // each pair and half a minute more on the first. The times before (330, 280, 440, 400, 490,
+    // 450, 575, 540, 675 and 625 s) failed about one seed in ten on its longest tours.
     m.courtesyLevels = {
-        {2, 330, 500, 3},  {2, 280, 650, 4},  {3, 440, 800, 5},  {3, 400, 1000, 5},  {4, 490, 1200, 7},
-        {4, 450, 1400, 7}, {5, 575, 1700, 8}, {5, 540, 2000, 8}, {6, 675, 2400, 10}, {6, 625, 3000, 10},
+        {2, 390, 500, 3},  {2, 360, 650, 4},  {3, 500, 800, 5},  {3, 470, 1000, 5},  {4, 555, 1200, 7},
+        {4, 520, 1400, 7}, {5, 630, 1700, 8}, {5, 595, 2000, 8}, {6, 720, 2400, 10}, {6, 690, 3000, 10},
     };
     return m;
 }

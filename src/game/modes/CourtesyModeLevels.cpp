@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/hud/MiniMapManager.h"
 #include "game/level/GameHandler.h"
+#include "game/passengers/CityBusStopPickUp.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 
@@ -93,12 +94,26 @@ void CourtesyModeLevels::Update() {
         startTimer = false;
         return;
     }
+    if (!sparesClosed_ && totalbusStopObtained >= totaltarget) CloseSpareStops();
     if (passengerCount) passengerCount->text = std::to_string(totalbusStopObtained * 4) + "/" + std::to_string(totaltarget * 4);
     time -= engine::Time::deltaTime;
     if (timeTxt) timeTxt->text = FormatTime(time);
     if (time <= 0.0f) {
         startTimer = false;
         if (GameHandler::Instance) GameHandler::Instance->LevelFailed();
+    }
+}
+
+// Picks run above the target, so some stops are spare. Once the target is met they close as if
+// never picked: a bus on its way to the final station drives past them instead of being held
+// for passengers the level no longer counts. Stops served already keep their passengers.
+void CourtesyModeLevels::CloseSpareStops() {
+    sparesClosed_ = true;
+    for (auto& stop : BusStops) {
+        if (!stop || !stop->activeSelf()) continue;
+        bool waiting = false;
+        for (CityBusStopPickUp* zone : stop->GetComponentsInChildren<CityBusStopPickUp>()) waiting |= !zone->fired();
+        if (waiting) stop->SetActive(false);
     }
 }
 

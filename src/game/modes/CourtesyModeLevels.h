@@ -41,6 +41,9 @@ public:
 private:
     engine::Routine LevelStart();
     void PickStops(int count);
+    void CloseSpareStops();
+
+    bool sparesClosed_ = false;
 };
 
 }  // namespace busway

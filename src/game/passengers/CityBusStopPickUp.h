@@ -19,6 +19,8 @@ public:
     engine::Signal<void()> onStopObtained;
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The bus has been held here; the zone goes at the end of the frame.
+    bool fired() const { return fired_; }
 
 private:
     // The zone goes at the end of the frame; the bus's other colliders may enter before that.

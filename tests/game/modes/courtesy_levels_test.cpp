@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,15 +10,18 @@
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/hud/MiniMapManager.h"
 #include "game/level/GameHandler.h"
 #include "game/modes/CourtesyModeLevels.h"
+#include "game/passengers/CityBusStopPickUp.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
+using busway::CityBusStopPickUp;
 using busway::CourtesyLevel;
 using busway::CourtesyModeLevels;
 using busway::GameHandler;
@@ -180,6 +184,48 @@ TEST_F(CourtesyLevelRun, StopPicksNeverBreakTheLevel) {
         r->Add();
         EXPECT_EQ(r->totalbusStopObtained, 1);
     }
+}
+
+// Picks run above the target. Once it is met the stops still waiting close as if never picked,
+// so the bus is not held at one on its way to the final station; served stops stay.
+TEST_F(CourtesyLevelRun, SpareStopsCloseOnceTheTargetIsMet) {
+    SaveLevel(0);
+    auto* r = Runner({2, 300, 500, 6}, 5);
+    std::vector<CityBusStopPickUp*> zones;
+    for (Transform* s : stops->transform().children()) {
+        GameObject* area = Make("PickUpArea", s);
+        auto* z = Make("CityBusStopPickUp", &area->transform())->AddComponent<CityBusStopPickUp>();
+        z->onStopObtained.Connect(r, [r] { r->Add(); });
+        zones.push_back(z);
+    }
+    bus->tag = "Player";
+    Collider* body = bus->AddComponent<BoxCollider>();
+    Advance(4.5f);
+    const int picked = ShownStops();
+    ASSERT_GE(picked, 4) << "the seed picks a spare stop or two";
+
+    std::vector<GameObject*> served;
+    auto serveOne = [&] {
+        for (size_t i = 0; i < zones.size(); ++i) {
+            GameObject* stop = stops->transform().children()[i]->gameObject();
+            if (!stop->activeSelf() || std::find(served.begin(), served.end(), stop) != served.end()) continue;
+            served.push_back(stop);
+            zones[i]->OnTriggerEnter(*body);
+            return;
+        }
+        FAIL() << "no shown stop left to serve";
+    };
+    serveOne();
+    Frame();
+    EXPECT_EQ(ShownStops(), picked) << "one served of two: the others still wait";
+    serveOne();
+    Frame();
+    EXPECT_EQ(r->totalbusStopObtained, 2);
+    EXPECT_EQ(r->passengerCount->text, "8/8");
+    EXPECT_EQ(ShownStops(), 2) << "only the served stops stay";
+    for (GameObject* s : served) EXPECT_TRUE(s->activeSelf());
+    Advance(10.0f);
+    EXPECT_EQ(r->totalbusStopObtained, 2);
 }
 
 TEST_F(CourtesyLevelRun, ASavedLevelOutOfRangePlaysTheNearestValidOneAndSaysSo) {
