@@ -99,8 +99,8 @@ void Autopilot::Drive(GameHandler& gh, VehicleController& v) {
             int s1 = SaveData::Instance->sat1, s2 = SaveData::Instance->sat2;
             auto pts = content::CareerRoutePath(s1, s2);
             if (pts.empty()) return Waiting("a route from station " + std::to_string(s1));
-            // The road ends at the terminal; the arrival zone lies on the way in, across the
-            // carriageway's middle. The last stretch leads through its centre.
+            // The road ends at the terminal; the arrival zone lies on the way in, in the bay by
+            // the platform's kerb. The last stretch leads through its centre.
             arrivalAt_ = -1.0f;
             std::string path = "GameHandler/Station/Station" + std::to_string(s2) + "/DestinationPoint";
             if (GameObject* dest = FindAny(path); dest && dest->activeInHierarchy()) {

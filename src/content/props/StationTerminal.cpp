@@ -37,10 +37,11 @@ StationTerminalParts MakeStationTerminal(Transform* parent, const Placement& at,
     Box("Doors", T(building), {0.1f, 2.6f, 3.0f}, palette::accent, {-5.04f, 1.3f, 0});
     road::TextBoard("NameBoard", T(building), displayName, 1.8f, palette::busStripe, palette::marking,
                     {-5.2f, 5.95f, 0}, {0, 90, 0}, 28.0f);
-    // A pylon by the road for drivers arriving.
-    GameObject* pylon = Empty("Pylon", t, {side + 1.0f, 0, -22.0f});
+    // A pylon beside the road for drivers arriving, short of the platforms and their canopies;
+    // its board stays clear of the kerb, where a double-decker's roof or the chase camera passes.
+    GameObject* pylon = Empty("Pylon", t, {side + 4.0f, 0, -34.0f});
     Box("Mast", T(pylon), {0.4f, 4.5f, 0.4f}, palette::metal, {0, 2.25f, 0});
-    road::TextBoard("Name", T(pylon), displayName, 0.9f, palette::busStripe, palette::marking, {-1.2f, 4.8f, -0.3f},
+    road::TextBoard("Name", T(pylon), displayName, 0.9f, palette::busStripe, palette::marking, {0, 4.8f, -0.3f},
                     Vector3(0.0f), 6.0f);
     parts.startMarker = MarkerRing("StartMarker", t, {x0 + bayW * 0.5f, 0, 0}, 2.0f, palette::good);
     parts.arrival = Zone("Active", t, {x0 + bayW * 1.5f, 2, 0}, {bayW, 4, 14});

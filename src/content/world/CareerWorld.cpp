@@ -112,7 +112,9 @@ void Village(Build& w, Transform* colliders, Vector3 centre, Vector3 out) {
     for (int i = 0; i < 120; ++i) {
         float a = w.Rand(0, 2 * engine::Mathf::PI), d = w.Rand(30.0f, 380.0f);
         Vector3 p = centre + Vector3(std::cos(a) * d, 0, std::sin(a) * d);
-        if (w.RoadClearance(p) < 4.0f || w.NearKept(p, 30.0f)) continue;
+        // Nor on the station's platforms, whose canopies their crowns would pierce.
+        bool platforms = glm::length(p - centre) < 60.0f && w.RoadClearance(p) < 9.0f;
+        if (w.RoadClearance(p) < 4.0f || w.NearKept(p, 30.0f) || platforms) continue;
         Tree(w, p, w.Rand(0.8f, 1.3f), w.Rand(0, 1) < 0.5f);
     }
 }

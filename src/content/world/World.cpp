@@ -51,6 +51,8 @@ GameObject* Finish(Build& w, BuiltWorld& out, GameObject* root, bool navigation)
     w.props.castShadows = true;
     w.roads.Flush(&statics->transform(), "Road", roadMat, true);
     w.props.Flush(&statics->transform(), "Props", mat, false);
+    w.markings.castShadows = false;
+    w.markings.Flush(&statics->transform(), "Markings", mat, false);
     out.traffic->SetLanes(w.lanes);
     // Half a scene's build work: only for a scene whose mini-map asks it for routes.
     if (navigation) {

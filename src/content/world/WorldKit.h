@@ -39,6 +39,7 @@ struct Build {
     RoadNetwork net;
     MeshBatch roads{200.0f};   // drivable surfaces: drawn and collided
     MeshBatch props{200.0f};   // everything else static
+    MeshBatch markings{200.0f};  // paint on the surfaces: flat, so it casts nothing
     Protos proto;
     NavMeshSources nav;
     std::vector<Socket> sockets;

@@ -94,8 +94,8 @@ void Terminal(Build& w, Transform* colliders, Vector3 end, Vector3 out, float ro
     // Bays.
     for (int k = -2; k <= 2; ++k) {
         Vector3 c = plaza + side * (k * 8.0f) + Vector3(0, kMarkY, 0);
-        w.props.Box(c + side * 4.0f, {0.2f, 0.02f, 16.0f}, yaw, palette::marking);
-        if (k == -2) w.props.Box(c - side * 4.0f, {0.2f, 0.02f, 16.0f}, yaw, palette::marking);
+        w.markings.Box(c + side * 4.0f, {0.2f, 0.02f, 16.0f}, yaw, palette::marking);
+        if (k == -2) w.markings.Box(c - side * 4.0f, {0.2f, 0.02f, 16.0f}, yaw, palette::marking);
     }
     // Hall at the far end.
     Building(w, colliders, plaza + out * 33.0f, {46.0f, 9.0f, 14.0f}, yaw, palette::wall);

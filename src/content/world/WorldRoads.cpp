@@ -52,15 +52,15 @@ void BuildRoads(Build& w, bool city, bool navAll) {
         if (navAll) AddNavStrip(w, line, hw);
         // Markings.
         if (r.highway) {
-            Strip(w.props, line, 0.2f, kMarkY, -0.2f, palette::markingYellow);
-            Strip(w.props, line, 0.2f, kMarkY, 0.2f, palette::markingYellow);
+            Strip(w.markings, line, 0.2f, kMarkY, -0.2f, palette::markingYellow);
+            Strip(w.markings, line, 0.2f, kMarkY, 0.2f, palette::markingYellow);
             for (float s : {-1.0f, 1.0f}) {
-                Strip(w.props, line, 0.22f, kMarkY, s * (paved - 0.25f), palette::marking);
-                for (int k = 1; k < r.lanes; ++k) Dashes(w.props, line, 0.18f, 4.0f, 8.0f, s * k * r.laneWidth, palette::marking);
+                Strip(w.markings, line, 0.22f, kMarkY, s * (paved - 0.25f), palette::marking);
+                for (int k = 1; k < r.lanes; ++k) Dashes(w.markings, line, 0.18f, 4.0f, 8.0f, s * k * r.laneWidth, palette::marking);
             }
         } else {
-            Dashes(w.props, line, 0.16f, 3.0f, 4.0f, 0.0f, palette::marking);
-            if (!city) for (float s : {-1.0f, 1.0f}) Strip(w.props, line, 0.18f, kMarkY, s * (hw - 0.4f), palette::marking);
+            Dashes(w.markings, line, 0.16f, 3.0f, 4.0f, 0.0f, palette::marking);
+            if (!city) for (float s : {-1.0f, 1.0f}) Strip(w.markings, line, 0.18f, kMarkY, s * (hw - 0.4f), palette::marking);
         }
     }
     // Junction surfaces.
@@ -89,10 +89,10 @@ void Zebras(Build& w, int node) {
         float yaw = YawOf(dir);
         Vector3 c = n.position + dir * (n.radius + 2.0f) + Vector3(0, kMarkY, 0);
         float hw = r.halfWidth() - 0.6f;
-        for (float s = -hw + 0.4f; s < hw; s += 1.1f) w.props.Box(c + side * s, {0.55f, 0.02f, 3.0f}, yaw, palette::marking);
+        for (float s = -hw + 0.4f; s < hw; s += 1.1f) w.markings.Box(c + side * s, {0.55f, 0.02f, 3.0f}, yaw, palette::marking);
         // Stop bar on the incoming half.
         Vector3 bar = n.position + dir * (n.radius + 4.0f) - side * (r.lanes * r.laneWidth * 0.5f) + Vector3(0, kMarkY, 0);
-        w.props.Box(bar, {r.lanes * r.laneWidth, 0.02f, 0.4f}, yaw, palette::marking);
+        w.markings.Box(bar, {r.lanes * r.laneWidth, 0.02f, 0.4f}, yaw, palette::marking);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdk/Analytics.h"
 #include "game/level/GameHandler.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/modes/CareerMap.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
@@ -51,6 +52,16 @@ Box BoxOf(const BoxCollider& c) {
     b.centre = t->TransformPoint(c.center());
     for (int i = 0; i < 3; ++i) b.axis[i] = t->rotation() * b.axis[i];
     b.half = c.size() * t->lossyScale() * 0.5f;
+    return b;
+}
+
+Box BoxOf(const MeshRenderer& r) {
+    const Transform* t = r.transform();
+    const Bounds& m = r.mesh->bounds();
+    Box b;
+    b.centre = t->TransformPoint(m.center());
+    for (int i = 0; i < 3; ++i) b.axis[i] = t->rotation() * b.axis[i];
+    b.half = m.extents() * t->lossyScale();
     return b;
 }
 
@@ -124,6 +135,14 @@ TEST_F(StationArrival, EveryBusPullsUpBesideThePlatformClearOfTheCanopy) {
         auto* zoneCollider = dest->transform().GetChild(0)->gameObject()->GetComponent<BoxCollider>();
         ASSERT_TRUE(zoneCollider);
         dest->SetActive(true);
+        // What the station stands over the road above the bus's wheels: its name pylon.
+        std::vector<std::pair<std::string, Box>> overhead;
+        for (MeshRenderer* r : st->GetComponentsInChildren<MeshRenderer>()) {
+            if (!r->mesh || r->GetComponentInParent<busway::PassengerAI>()) continue;
+            Box b = BoxOf(*r);
+            if (b.centre.y - b.half.y > 0.3f) overhead.push_back({r->gameObject()->name, b});
+        }
+        ASSERT_FALSE(overhead.empty());
         Box zone = BoxOf(*zoneCollider);
         Vector3 right = zone.axis[0], fwd = zone.axis[2];
 
@@ -152,11 +171,14 @@ TEST_F(StationArrival, EveryBusPullsUpBesideThePlatformClearOfTheCanopy) {
                 float x, z;  // the bus's middle in the zone's frame
                 bool caught;  // the bus touches the zone there
             };
-            const Case cases[] = {
+            std::vector<Case> cases = {
                 {"kept to its lane, reaching the zone", laneX, -zone.half.z - half.z + 0.1f, true},
                 {"at the marker", 0.0f, 0.0f, true},
                 {"tight to the kerb", kerbX - 0.1f - half.x, 0.0f, false},
             };
+            // Pulling in along the kerb, up to 30 m before the zone.
+            for (float back = 0.0f; back <= 30.0f; back += 3.0f)
+                cases.push_back({"tight to the kerb on the way in", kerbX - 0.1f - half.x, -zone.half.z - half.z - back, false});
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.name);
                 Box bus;
@@ -182,6 +204,7 @@ TEST_F(StationArrival, EveryBusPullsUpBesideThePlatformClearOfTheCanopy) {
                     if (!box || c2->attachedRigidbody()) continue;
                     EXPECT_FALSE(Overlap(bus, BoxOf(*box))) << "through " << c2->gameObject()->name;
                 }
+                for (const auto& [name, b] : overhead) EXPECT_FALSE(Overlap(bus, b)) << "through the station's " << name;
             }
         }
         dest->SetActive(false);

@@ -33,8 +33,10 @@ void ExpectNoMergedMeshSpansTheMap(const BuiltWorld& built) {
     int merged = 0;
     for (auto* r : built.root->GetComponentsInChildren<engine::MeshRenderer>()) {
         const std::string& n = r->gameObject()->name;
-        if (n.rfind("Props_", 0) != 0 && n.rfind("Road_", 0) != 0) continue;
+        bool paint = n.rfind("Markings_", 0) == 0;
+        if (n.rfind("Props_", 0) != 0 && n.rfind("Road_", 0) != 0 && !paint) continue;
         ++merged;
+        if (paint) EXPECT_FALSE(r->castShadows) << n;  // flat paint casts nothing
         Vector3 e = r->mesh->bounds().extents();
         EXPECT_LT(std::max(e.x, e.z), 400.0f) << n;
     }

@@ -5,6 +5,7 @@
 #include "content/showcase/Showcase.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -180,6 +181,27 @@ TEST_F(RenderDisplay, CameraRendersIntoATextureAnImageShows) {
     auto magenta = [](Color p) { return Near(p, {1, 0, 1, 1}); };
     EXPECT_GT(s.Share(5, 160, 85, 235, magenta), 0.95f);
     EXPECT_EQ(s.Share(200, 0, 320, 100, magenta), 0.0f);
+}
+
+// Warming a new scene as it is built must neither use up a texture camera's first draw nor
+// wipe the picture a slow one keeps between its draws.
+TEST_F(RenderDisplay, WarmingLeavesRenderTexturesAlone) {
+    static Camera* mapCam = nullptr;
+    SceneManager::Register("WarmedScene", [this] {
+        MakeCamera(Color::black())->depth = 0;
+        auto rt = std::make_shared<RenderTexture>(64, 64);
+        mapCam = MakeCamera(Color{1, 0, 1, 1});
+        mapCam->targetTexture = rt;
+        mapCam->updateInterval = 100;
+        Element<Image>(MakeCanvas(), {0, 0}, {540, 540}, {0, 0})->sprite = Sprite::Create(rt);
+    });
+    SceneManager::LoadScene("WarmedScene");
+    Draw();  // builds the scene, which warms it
+    auto magenta = [](Color p) { return Near(p, {1, 0, 1, 1}); };
+    EXPECT_GT(Draw().Share(5, 160, 85, 235, magenta), 0.95f);
+    mapCam->backgroundColor = Color{0, 1, 0, 1};
+    RenderSystem::Get().Warm();
+    EXPECT_GT(Draw().Share(5, 160, 85, 235, magenta), 0.95f);
 }
 
 // A box over a floor, the sun straight above it, looked at from above and to the side.
