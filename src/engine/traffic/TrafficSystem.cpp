@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleFactory.h"
 
@@ -34,6 +35,8 @@ constexpr float kBrake = 3.0f;         // m/s², comfortable braking the plans a
 constexpr float kLateral = 2.2f;       // m/s² in curves
 constexpr float kAccel = 2.0f;         // m/s², a kinematic car's pull away
 constexpr float kHardBrake = 8.0f;     // m/s², the most a kinematic car brakes
+constexpr float kBackOutAfter = 3.0f;  // s a knocked car stands stuck before it backs out
+constexpr int kBackOutTries = 3;       // then it may be towed away out of sight
 constexpr float kPathWidth = 2.4f;     // paths nearer than this cross (two car widths and room)
 
 // What set a car's speed.
@@ -1013,6 +1016,16 @@ void TrafficSystem::DriveFull(TrafficCar& c, float dt) {
     if (std::fabs(alpha) * Mathf::Rad2Deg > 35.0f) tgt = std::min(tgt, 15.0f);  // well off its line: slowly back onto it
     float err = tgt - speedNow;
     float throttle = 0, brake = 0;
+    if (c.backingOut_) {
+        // In reverse (BackOut changes the gear) the wheels turned the other way swing the nose
+        // towards the lane; it creeps back at walking pace.
+        bool reverse = v->currentGear < 0 && !v->changingGear;
+        v->steerInput = -steer;
+        v->throttleInput = reverse && speedNow > -4.0f ? 1.0f : 0.0f;
+        v->brakeInput = !reverse ? 1.0f : speedNow < -6.0f ? 0.5f : 0.0f;
+        v->handbrakeInput = 0;
+        return;
+    }
     if (tgt < 0.5f) brake = speedNow > 0.5f ? 1.0f : 0.3f;
     else if (err > 0) throttle = Mathf::Clamp01(err / 8.0f + 0.15f);
     else if (err < -2.0f) brake = Mathf::Clamp01(-err / 12.0f);
@@ -1125,7 +1138,10 @@ void TrafficSystem::FixedUpdate() {
             headingErr = std::acos(std::clamp(glm::dot(FlatDir(c->transform()->forward()), dir), -1.0f, 1.0f)) * Mathf::Rad2Deg;
         }
         if (std::fabs(c->lateral) > 2.5f || headingErr > 40.0f) c->hit = true;
-        else if (c->hit && std::fabs(c->lateral) < 0.8f && headingErr < 12.0f && Time::fixedTime - c->lastHit_ > 2.0) c->hit = false;
+        else if (c->hit && !c->backingOut_ && std::fabs(c->lateral) < 0.8f && headingErr < 12.0f && Time::fixedTime - c->lastHit_ > 2.0)
+            c->hit = false;
+        c->offLane_ = std::fabs(c->lateral) > 0.8f || headingErr > 12.0f;
+        if (!c->hit) c->backOutTries_ = 0;
     }
     // Near and far.
     for (TrafficCar* c : active_) {
@@ -1158,7 +1174,7 @@ void TrafficSystem::FixedUpdate() {
     }
     // Stands, and cars that stood too long where nobody sees them.
     for (TrafficCar* c : std::vector<TrafficCar*>(active_)) {
-        if (c->speed >= kStand || c->atRed) c->standing = 0.0f;
+        if (c->speed >= kStand || c->atRed || c->backingOut_) c->standing = 0.0f;
         else c->standing += dt;
         longestStand_ = std::max(longestStand_, c->standing);
         if (Debug() && c->standing > 30.0f && c->standing - dt <= 30.0f) {
@@ -1179,8 +1195,38 @@ void TrafficSystem::FixedUpdate() {
         if (c->standing > 45.0f && Flat(c->transform()->position(), f) > 80.0f) {
             ++recycledStuck_;
             Despawn(c);
+            continue;
+        }
+        // A knocked car that wants to go and cannot backs out; one that several tries did not
+        // free is towed away once the player cannot see it.
+        bool stuckAskew = !c->kinematic && c->hit && c->offLane_ && !c->backingOut_ && c->standing > kBackOutAfter &&
+                          (c->targetSpeed > 3.0f || c->bind_ == kObstacle);
+        if (!stuckAskew) continue;
+        if (c->backOutTries_ >= kBackOutTries && !Seen(c->transform()->position(), f)) {
+            ++recycledStuck_;
+            Despawn(c);
+        } else {
+            ++c->backOutTries_;
+            ++backOuts_;
+            if (Debug()) {
+                Vector3 cp = c->transform()->position(), cf = c->transform()->forward();
+                std::fprintf(stderr, "[%.1f] car%d at %.1f,%.1f facing %.2f,%.2f lateral %.1f backs out (try %d, bind %d, target %.0f km/h)\n",
+                             Time::fixedTime, c->id, cp.x, cp.z, cf.x, cf.z, c->lateral, c->backOutTries_, c->bind_, c->targetSpeed);
+            }
+            c->standing = 0.0f;
+            c->StartCoroutine(c->BackOut());
         }
     }
+}
+
+// Whether the player may see a place: in the main camera's picture, or near the bus without one.
+bool TrafficSystem::Seen(Vector3 p, Vector3 focus) const {
+    Camera* cam = Camera::main();
+    if (!cam) return Flat(p, focus) < 80.0f;
+    Vector3 v = cam->WorldToViewportPoint(p + Vector3(0, 0.8f, 0));
+    float margin = 0.15f;
+    bool inPicture = v.z > -3.0f && v.z < 300.0f && v.x > -margin && v.x < 1.0f + margin && v.y > -margin && v.y < 1.0f + margin;
+    return inPicture || Flat(p, cam->transform()->position()) < 15.0f;
 }
 
 std::vector<TrafficLane> TrafficSystem::GridLanes(int n, float spacing, float laneOffset, float speedLimit, Vector3 origin) {
@@ -1245,7 +1291,12 @@ void TrafficCar::PlaceOnPath(int pathIndex, float s, float speedKmh) {
     granted = sys->paths()[size_t(pathIndex)].connector() ? pathIndex : -1;
     waitingSince = -1.0;
     waitFor = nullptr;
-    forced = committed_ = hit = false;
+    forced = committed_ = hit = backingOut_ = false;
+    if (VehicleController* v = vehicle(); v && v->currentGear < 0) {
+        v->currentGear = 0;  // towed away while backing out
+        v->direction = 1;
+    }
+    backOutTries_ = 0;
     clearingUntil_ = -1.0;
     standing = 0.0f;
     atRed = false;
@@ -1310,6 +1361,32 @@ bool TrafficCar::Advance() {
     lane = paths[size_t(path)].connector() ? paths[size_t(path)].to : path;
     point = 0;
     return true;
+}
+
+// Reverses a few metres (DriveFull turns the wheels away from the lane), stopping short of
+// anything behind, then hands the car back to its driving.
+Routine TrafficCar::BackOut() {
+    backingOut_ = true;
+    VehicleController* v = vehicle();
+    co_await v->ChangeGear(-1);
+    Vector3 from = transform()->position();
+    double giveUp = Time::time + 4.0;
+    auto clearBehind = [this] {
+        Transform* t = transform();
+        Vector3 back = -t->forward();
+        Vector3 rear = t->position() + Vector3(0, 0.6f, 0) + back * (halfLength + 0.05f);
+        if (VehicleController* bus = VehicleController::activePlayerVehicle.get(); bus && bus->isActiveAndEnabled()) {
+            Vector3 half;
+            Quaternion rot;
+            Vector3 c = BusCenter(bus, &half, &rot);
+            for (float d : {0.0f, 0.6f, 1.2f})
+                if (InBox(rear + back * d, c, half, rot, halfWidth * 0.5f, 0.0f)) return false;
+        }
+        return !Physics::Raycast(rear, back, 1.2f);
+    };
+    while (Time::time < giveUp && Flat(transform()->position(), from) < 3.5f && clearBehind()) co_await FixedStep{};
+    co_await v->ChangeGear(0);
+    backingOut_ = false;
 }
 
 void TrafficCar::OnCollisionEnter(const Collision& collision) {

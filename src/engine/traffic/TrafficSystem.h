@@ -13,7 +13,9 @@
 // their pedals and steering, that can be hit and pushed); cars farther away are kinematic lane
 // followers under the same rules, with no body and no wheels in the physics world. A car
 // changes between the two without a jump in place, speed or heading, and a car that was hit
-// stays a full vehicle until it is back on its lane.
+// stays a full vehicle until it is back on its lane. A knocked car that stands stuck askew backs
+// out and straightens up, as a driver would; one that still cannot get back is towed away
+// only where the player does not see it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -122,6 +124,7 @@ public:
     int kinematicCount() const;
     int resolvedDeadlocks() const { return resolvedDeadlocks_; }  // mutual waits broken at once
     int recycledStuck() const { return recycledStuck_; }          // cars taken off after a long stand out of view
+    int backOuts() const { return backOuts_; }                    // times a knocked car backed out to get clear
     void ResetFigures() { longestStand_ = 0.0f; }
 
     // Called on every new car object so content can add its looks.
@@ -170,6 +173,7 @@ private:
     void MoveKinematic(TrafficCar& c, float dt);
     void DriveFull(TrafficCar& c, float dt);
     void BreakMutualWaits();
+    bool Seen(Vector3 p, Vector3 focus) const;
     void Index();
     bool Red(int lane, int point) const;
 
@@ -194,6 +198,7 @@ private:
     float longestStand_ = 0.0f;
     int resolvedDeadlocks_ = 0;
     int recycledStuck_ = 0;
+    int backOuts_ = 0;
     std::uint64_t step_ = 0;
 };
 
@@ -239,6 +244,7 @@ public:
     bool Advance();
     int EnsureNextLane();
     void OnCollisionEnter(const Collision& collision) override;
+    bool backingOut() const { return backingOut_; }
 
 private:
     friend class TrafficSystem;
@@ -253,6 +259,10 @@ private:
     bool committed_ = false;   // too close to a line turning red to stop: goes on
     bool exitBlocked_ = false; // last refused for want of room beyond the junction
     double clearingUntil_ = -1.0;  // waiting at the line when it turned red: may still go until
+    bool offLane_ = false;     // a full car off its lane's line or heading
+    bool backingOut_ = false;  // reversing clear after a knock (BackOut)
+    int backOutTries_ = 0;     // since it was last on its lane
+    Routine BackOut();
 };
 
 }  // namespace engine

@@ -256,3 +256,45 @@ TEST_F(TrafficTest, AKnockedCarStaysFullUntilBackOnItsLane) {
     EXPECT_TRUE(car->kinematic) << "then it is a lane follower like the others far away";
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.8f);
 }
+
+// A car knocked askew with its nose against a wall beside the road backs out, straightens up
+// and drives on, so what waits behind it (a car, the player's bus) has its lane back.
+TEST_F(TrafficTest, AKnockedCarAgainstAWallBacksOutAndDrivesOn) {
+    struct Case {
+        const char* name;
+        float yaw;     // degrees off the lane, towards the kerb
+        float busGap;  // metres between the car's middle and the bus's front; 0: no bus
+    } cases[] = {{"nose on the wall", 45, 0}, {"bus close behind", 45, 4.5f}, {"nearly across the lane", 70, 8}};
+    for (const Case& k : cases) {
+        SetUp();
+        StraightLane(1500);
+        traffic->center = {0, 0, 0};
+        auto* wall = Make("Wall");  // right of the lane
+        wall->transform().localPosition = {12.5f, 0.5f, 300};
+        wall->AddComponent<BoxCollider>()->SetSize({20, 1.0f, 600});
+        Frame();
+        TrafficCar* car = traffic->SpawnCar(0, 5, 0);
+        ASSERT_NE(car, nullptr) << k.name;
+        Advance(0.5f);
+        float yaw = k.yaw * 0.0174533f;
+        float reach = car->halfLength * std::sin(yaw) + car->halfWidth * std::cos(yaw);
+        car->transform()->SetPosition({2.5f - reach + 0.1f, 0.05f, 50});
+        car->transform()->SetRotation(Euler(0, k.yaw, 0));
+        VehicleController* bus = nullptr;
+        if (k.busGap > 0) {
+            bus = CreateVehicle(VehicleBlueprint::Bus(), {0, 0, 50 - k.busGap - 6.0f})->GetComponent<VehicleController>();
+            VehicleController::activePlayerVehicle = bus;
+        }
+        float left = -1.0f;
+        for (float t = 0; t < 40.0f && left < 0; t += 0.1f) {
+            Advance(0.1f);
+            if (!car->hit && Z(car) > 70.0f) left = t;
+        }
+        EXPECT_GE(left, 0.0f) << k.name << ": it gets back onto its lane and drives on";
+        EXPECT_NEAR(car->transform()->position().x, 0.0f, 0.8f) << k.name;
+        EXPECT_GT(traffic->backOuts(), 0) << k.name;
+        EXPECT_EQ(traffic->recycledStuck(), 0) << k.name << ": in plain sight of the bus it is not taken away";
+        if (bus) EXPECT_NEAR(bus->transform()->position().z, 50 - k.busGap - 6.0f, 0.3f) << k.name << ": it stops short of the bus";
+        TearDown();
+    }
+}
