@@ -1197,10 +1197,11 @@ void TrafficSystem::FixedUpdate() {
             Despawn(c);
             continue;
         }
-        // A knocked car that wants to go and cannot backs out; one that several tries did not
+        // A knocked car that wants to go and cannot backs out (one that waits for something
+        // ahead does not wander off backwards); one that several tries did not
         // free is towed away once the player cannot see it.
         bool stuckAskew = !c->kinematic && c->hit && c->offLane_ && !c->backingOut_ && c->standing > kBackOutAfter &&
-                          (c->targetSpeed > 3.0f || c->bind_ == kObstacle);
+                          c->targetSpeed > 3.0f;
         if (!stuckAskew) continue;
         if (c->backOutTries_ >= kBackOutTries && !Seen(c->transform()->position(), f)) {
             ++recycledStuck_;

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/traffic/TrafficSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleFactory.h"
@@ -295,6 +296,44 @@ TEST_F(TrafficTest, AKnockedCarAgainstAWallBacksOutAndDrivesOn) {
         EXPECT_GT(traffic->backOuts(), 0) << k.name;
         EXPECT_EQ(traffic->recycledStuck(), 0) << k.name << ": in plain sight of the bus it is not taken away";
         if (bus) EXPECT_NEAR(bus->transform()->position().z, 50 - k.busGap - 6.0f, 0.3f) << k.name << ": it stops short of the bus";
+        TearDown();
+    }
+}
+
+// A knocked car hemmed in front and behind never gets free: it is towed away, but only once the
+// player's camera does not see it.
+TEST_F(TrafficTest, AKnockedCarThatCannotGetFreeGoesOnlyOutOfSight) {
+    struct Case {
+        const char* name;
+        float cameraYaw;  // 0 looks along the lane at the car
+        bool towed;
+    } cases[] = {{"in view", 0, false}, {"behind the camera", 180, true}};
+    for (const Case& k : cases) {
+        SetUp();
+        StraightLane(1500);
+        traffic->center = {0, 0, 0};
+        auto* wall = Make("Wall");
+        wall->transform().localPosition = {12.5f, 0.5f, 300};
+        wall->AddComponent<BoxCollider>()->SetSize({20, 1.0f, 600});
+        auto* cam = Make("Camera");
+        cam->transform().localPosition = {0, 3, 20};
+        cam->transform().localRotation = Euler(0, k.cameraYaw, 0);
+        cam->AddComponent<Camera>();
+        Frame();
+        TrafficCar* car = traffic->SpawnCar(0, 5, 0);
+        ASSERT_NE(car, nullptr);
+        Advance(0.5f);
+        Quaternion facing = Euler(0, 70, 0);
+        Vector3 at(2.5f - car->halfLength * 0.94f - car->halfWidth * 0.34f + 0.1f, 0.05f, 50);
+        car->transform()->SetPosition(at);
+        car->transform()->SetRotation(facing);
+        auto* skip = Make("Skip");  // a builder's skip right behind it
+        skip->transform().localPosition = at - facing * Vector3(0, 0, car->halfLength + 1.6f) + Vector3(0, 0.6f, 0);
+        skip->transform().localRotation = facing;
+        skip->AddComponent<BoxCollider>()->SetSize({3, 1.2f, 3});
+        Advance(40.0f);
+        EXPECT_EQ(traffic->recycledStuck(), k.towed ? 1 : 0) << k.name;
+        EXPECT_EQ(car->active, !k.towed) << k.name;
         TearDown();
     }
 }
