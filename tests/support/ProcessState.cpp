@@ -20,6 +20,7 @@
 #include "engine/sdk/SdkLoop.h"
 #include "engine/sdk/SettingsStore.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "game/level/GameHandler.h"
 #include "game/level/InputController.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoadManager.h"
@@ -85,6 +86,7 @@ void ResetProcessState() {
     Environment();
     RestoreEnvironment();
     engine::Engine::Get().ResetAll("Test");
+    GameHandler::Instance = nullptr;
     engine::Time::Reset();
     engine::Random::InitState(12345u);
     engine::Input::Reset();

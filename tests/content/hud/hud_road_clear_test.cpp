@@ -22,7 +22,6 @@
 #include "game/state/SaveData.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,21 +62,11 @@ class RoadClear : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "busway-roadclear-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Application::SetPersistentDataPath(dir);
-        sdk::AnalyticsService::ResetForTests();
-        busway::SaveData::Instance = std::make_shared<busway::SaveData>();
-        busway::GameHandler::Instance = nullptr;
         Input::SetScreenSize(1920, 1080);
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        busway::GameHandler::Instance = nullptr;
         Input::SetScreenSize(1280, 720);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // What must stay in view: the bus (seen from outside) and its lane for 60 units ahead, as
     // thin slices so that the narrowing lane keeps its shape on screen. From the driver's seat
@@ -108,7 +97,6 @@ protected:
         }
         return out;
     }
-    std::string dir;
 };
 
 }  // namespace

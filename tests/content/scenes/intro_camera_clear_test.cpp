@@ -18,22 +18,10 @@
 #include "support/SceneFixture.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
-class IntroCamera : public SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        sdk::AnalyticsService::ResetForTests();
-        busway::GameHandler::Instance = nullptr;
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        busway::GameHandler::Instance = nullptr;
-    }
-};
+using IntroCamera = SceneFixture;
 
 // A fixed collider (not a body: the bus and the traffic move) that holds the point.
 std::string InsideScenery(Vector3 p) {

@@ -94,18 +94,7 @@ float SurfaceUnder(Vector3 p) {
     return -1.0f;
 }
 
-class StationArrival : public SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        sdk::AnalyticsService::ResetForTests();
-        busway::GameHandler::Instance = nullptr;
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        busway::GameHandler::Instance = nullptr;
-    }
-};
+using StationArrival = SceneFixture;
 
 }  // namespace
 

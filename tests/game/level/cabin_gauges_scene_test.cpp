@@ -36,19 +36,7 @@ float ZTurn(GameObject* g) {
 }
 float Wrap(float a) { return std::remainder(a, 360.0f); }
 
-class CabinScene : public SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        sdk::AnalyticsService::ResetForTests();
-        busway::SaveData::Instance = std::make_shared<busway::SaveData>();
-        GameHandler::Instance = nullptr;
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        GameHandler::Instance = nullptr;
-    }
-};
+using CabinScene = SceneFixture;
 
 TEST_F(CabinScene, NeedlesAndWheelFollowSpeedFuelAndSteering) {
     busway::content::RegisterAllScenes();
