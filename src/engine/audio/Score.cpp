@@ -148,7 +148,8 @@ public:
           chainFrom_(exactStart ? from : from - kWarmUp),
           send_(p, true, chainFrom_ - p.history - p.longest[1]),
           dry_(p, false, chainFrom_ - p.longest[0]),
-          history_(std::size_t(p.history + kBlock) * 2, 0.0f) {
+          ring_(std::size_t(p.history + kBlock)),
+          history_{std::vector<float>(ring_, 0.0f), std::vector<float>(ring_, 0.0f)} {
         if (exactStart && !startCold) {
             y_[0] = p.lowPassState[0];
             y_[1] = p.lowPassState[1];
@@ -167,18 +168,21 @@ public:
         const long long t = dry_.time();
         dry_.Render(count, left, right);
         SendBlock(count);
-        const long long h = static_cast<long long>(p_.history + kBlock);
         for (int c = 0; c < 2; ++c) {
             float* out = c == 0 ? left : right;
             const float* send = c == 0 ? sendL_ : sendR_;
             float* echoed = c == 0 ? echoL_ : echoR_;
             std::copy(send, send + count, echoed);
             for (const Prepared::Tap& tap : p_.taps) {
-                const long long from = t - tap.back;
-                for (int j = 0; j < count; ++j) {
-                    long long k = (from + j) % h;
-                    if (k < 0) k += h;
-                    echoed[j] += history_[std::size_t(k) * 2 + std::size_t(c)] * tap.gain;
+                // In runs up to the ring's end, so the inner loop has no branch.
+                std::size_t k = Ring(t - tap.back);
+                for (int j = 0; j < count;) {
+                    const int len = int(std::min<std::size_t>(std::size_t(count - j), ring_ - k));
+                    const float* __restrict in = history_[c].data() + k;
+                    float* __restrict o = echoed + j;
+                    for (int i = 0; i < len; ++i) o[i] += in[i] * tap.gain;
+                    j += len;
+                    k = 0;
                 }
             }
             float& y = y_[c];
@@ -192,22 +196,25 @@ public:
     float state(int channel) const { return y_[channel]; }
 
 private:
+    std::size_t Ring(long long t) const {
+        long long k = t % static_cast<long long>(ring_);
+        return std::size_t(k < 0 ? k + static_cast<long long>(ring_) : k);
+    }
+
     void SendBlock(int count) {
-        const long long t = send_.time();
+        std::size_t k = Ring(send_.time());
         send_.Render(count, sendL_, sendR_);
-        const long long h = static_cast<long long>(p_.history + kBlock);
-        for (int j = 0; j < count; ++j) {
-            long long k = (t + j) % h;
-            if (k < 0) k += h;
-            history_[std::size_t(k) * 2] = sendL_[j];
-            history_[std::size_t(k) * 2 + 1] = sendR_[j];
+        for (int j = 0; j < count; ++j, k = k + 1 == ring_ ? 0 : k + 1) {
+            history_[0][k] = sendL_[j];
+            history_[1][k] = sendR_[j];
         }
     }
 
     const Prepared& p_;
     long long chainFrom_;
     BusPlayer send_, dry_;
-    std::vector<float> history_;  // the send bus, interleaved, a ring
+    std::size_t ring_;
+    std::vector<float> history_[2];  // the send bus, each channel a ring
     float sendL_[kBlock], sendR_[kBlock], echoL_[kBlock], echoR_[kBlock];
     float y_[2] = {0.0f, 0.0f};
     float lowPass_ = 0.0f;
