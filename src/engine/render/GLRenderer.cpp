@@ -223,30 +223,31 @@ void main() {
 }
 )";
 
-// Edge smoothing after the picture is drawn: along each edge found by luma contrast, blend
-// across it (the well-known fast approximate scheme). Also scales a smaller picture up. When the
-// picture is the screen's size (EXACT), the contrast test reads whole texels without filtering,
-// the cheap path most pixels leave by.
+// The picture's copy to the window, scaled up when it was drawn smaller and, with SMOOTH, its
+// edges smoothed on the way: along each edge found by luma contrast, blend across it (the
+// well-known fast approximate scheme, cut to two taps along the edge as a software rasteriser
+// pays for every tap of every pixel, flat or not). When the picture is the screen's size
+// (EXACT), the neighbours are whole texels read without filtering.
 const char* kPostFS = R"(
 in vec2 vUV;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
-uniform int uSmooth;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
+#ifndef SMOOTH
+    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // only ever scaled: at size there is no copy
+#else
 #ifdef EXACT
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uTex, 0) - 1;
     vec3 m = texelFetch(uTex, at, 0).rgb;
-    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     float lNW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
     float lNE = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float lSW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
     float lSE = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
 #else
     vec3 m = texture(uTex, vUV).rgb;
-    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     float lNW = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
     float lNE = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
     float lSW = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
@@ -255,14 +256,13 @@ void main() {
     float lM = Luma(m);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }
     vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUV - dir / 6.0).rgb + texture(uTex, vUV + dir / 6.0).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUV - dir * 0.5).rgb + texture(uTex, vUV + dir * 0.5).rgb);
-    float lB = Luma(b);
-    fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+    // The near pair of taps along the edge only: the far pair and its range check are left out.
+    vec3 s = 0.5 * (texture(uTex, vUV - dir / 6.0).rgb + texture(uTex, vUV + dir / 6.0).rgb);
+    fragColor = vec4(lMax - lMin < max(0.0312, lMax * 0.125) ? m : s, 1.0);
+#endif
 }
 )";
 
@@ -454,7 +454,7 @@ struct GLRenderer::Impl {
         }
         return l.id ? l : lit[v & 3];  // a shadow variant that failed falls back to none
     }
-    Program sky, sprite, ui, depth, post, postExact;
+    Program sky, sprite, ui, depth, post, postSmooth, postExact;  // the copy: plain, smoothed, smoothed at size
     // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
     GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0, maxSamples = 0;
@@ -665,6 +665,7 @@ GLRenderer::~GLRenderer() {
         for (auto& lp : impl_->lit)
             if (lp.id) glDeleteProgram(lp.id);
         glDeleteProgram(impl_->postExact.id);
+        glDeleteProgram(impl_->postSmooth.id);
         glDeleteProgram(impl_->sky.id);
         glDeleteProgram(impl_->sprite.id);
         glDeleteProgram(impl_->ui.id);
@@ -693,7 +694,8 @@ bool GLRenderer::Init(std::string& err) {
     if (!I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
         !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
         !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err) ||
-        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define EXACT 1\n"))
+        !I.postSmooth.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n") ||
+        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n#define EXACT 1\n"))
         return false;
     g_contextAlive = true;
     I.dViewProj = I.depth.U("uViewProj");
@@ -786,11 +788,11 @@ void GLRenderer::FinishScene() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Program& post = I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.post;
+    bool smooth = I.sceneMode == Smoothing::PostPass;
+    const Program& post = !smooth ? I.post : I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.postSmooth;
     glUseProgram(post.id);
     glUniform1i(post.U("uTex"), 0);
     glUniform2f(post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
-    glUniform1i(post.U("uSmooth"), I.sceneMode == Smoothing::PostPass ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.sceneColorTex);
     glBindVertexArray(I.emptyVao);
