@@ -26,17 +26,24 @@ public:
             for (std::size_t f = 0; f < l.filters.size(); ++f) layers_[std::size_t(k)].filters[f] = l.filters[f];
         }
     }
-    float Next() {
-        float v = 0.0f;
+    // The next `count` (at most a block) samples.
+    void Render(float* out, int count) {
+        std::fill(out, out + count, 0.0f);
+        float x[kBlock];
         for (int k = 0; k < count_; ++k) {
             PlayingLayer& l = layers_[std::size_t(k)];
-            if (i_ >= l.tone.length()) continue;
-            float x = l.tone.Next();
-            for (int f = 0; f < l.filterCount; ++f) x = l.filters[std::size_t(f)](x);
-            v = k == 0 ? x : v + x * 1.0f;  // as Mix adds a layer onto the first
+            const int m = std::clamp(l.tone.length() - i_, 0, count);
+            if (m == 0) continue;
+            l.tone.Render(x, m);
+            for (int f = 0; f < l.filterCount; ++f) {
+                Filter& filter = l.filters[std::size_t(f)];
+                for (int j = 0; j < m; ++j) x[j] = filter(x[j]);
+            }
+            if (k == 0) std::copy(x, x + m, out);
+            else
+                for (int j = 0; j < m; ++j) out[j] = out[j] + x[j] * 1.0f;  // as Mix adds a layer onto the first
         }
-        ++i_;
-        return v;
+        i_ += count;
     }
 
 private:
@@ -113,10 +120,12 @@ public:
             const Score::Event& ev = events[std::size_t(a.event)];
             const int j0 = int(std::max<long long>(0, a.start - t_));
             const int j1 = int(std::min<long long>(count, a.start + a.length - t_));
+            if (j1 <= j0) continue;
+            float v[kBlock];
+            a.voice.Render(v, j1 - j0);
             for (int j = j0; j < j1; ++j) {
-                const float v = a.voice.Next();
-                left[j] += v * ev.gainLeft;
-                right[j] += v * ev.gainRight;
+                left[j] += v[j - j0] * ev.gainLeft;
+                right[j] += v[j - j0] * ev.gainRight;
             }
         }
         active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Active& a) { return a.start + a.length <= end; }),
@@ -281,7 +290,7 @@ Signal Render(const Sound& s) {
     if (s.layers.size() > std::size_t(kMaxLayers)) throw std::invalid_argument("a sound has at most 4 layers");
     Signal out(std::size_t(s.length()));
     SoundVoice v(s);
-    for (float& x : out) x = v.Next();
+    for (std::size_t at = 0; at < out.size(); at += kBlock) v.Render(out.data() + at, int(std::min<std::size_t>(kBlock, out.size() - at)));
     return out;
 }
 

@@ -46,7 +46,12 @@ class ToneVoice {
 public:
     explicit ToneVoice(const Tone& t);
     int length() const { return n_; }  // duration + release, in frames
-    float Next();                      // the next sample; 0 once the note is over
+    float Next() {                     // the next sample; 0 once the note is over
+        float v = 0.0f;
+        Render(&v, 1);
+        return v;
+    }
+    void Render(float* out, int count);  // the next `count` samples
 
 private:
     Tone t_;
