@@ -101,24 +101,32 @@ std::uint32_t ZigZag(std::int32_t r) { return r >= 0 ? std::uint32_t(r) << 1 : (
 std::int32_t UnZigZag(std::uint32_t u) { return (u & 1u) ? -std::int32_t(u >> 1) - 1 : std::int32_t(u >> 1); }
 
 void EncodeChannel(BitWriter& w, const std::int32_t* x, int m) {
+    // The predictor that leaves the smallest residuals, then the Rice parameter by the log2 of
+    // their mean and its neighbours, costed exactly; raw when that is cheaper still.
+    std::vector<std::uint32_t> u(static_cast<std::size_t>(m));
+    std::uint32_t order = 0;
+    std::uint64_t bestSum = ~std::uint64_t(0);
+    for (std::uint32_t o = 0; o <= 3 && int(o) < m; ++o) {
+        std::uint64_t sum = 0;
+        for (int i = int(o); i < m; ++i) sum += ZigZag(x[i] - Predict(x, i, o));
+        if (sum < bestSum) {
+            bestSum = sum;
+            order = o;
+        }
+    }
+    for (int i = int(order); i < m; ++i) u[std::size_t(i)] = ZigZag(x[i] - Predict(x, i, order));
+    const std::uint64_t mean = bestSum / std::uint64_t(std::max(1, m - int(order)));
+    std::uint32_t k0 = 0;
+    while (k0 < 23 && (std::uint64_t(1) << (k0 + 1)) <= mean) ++k0;
     std::uint32_t bestMode = kRaw, bestK = 0;
     std::uint64_t bestCost = std::uint64_t(m) * 16;
-    std::vector<std::uint32_t> u(static_cast<std::size_t>(m));
-    for (std::uint32_t order = 0; order <= 3 && int(order) < m; ++order) {
-        std::uint64_t sum = 0;
-        for (int i = int(order); i < m; ++i) sum += u[std::size_t(i)] = ZigZag(x[i] - Predict(x, i, order));
-        // The best Rice parameter sits by log2 of the mean; try its neighbours.
-        const std::uint64_t mean = sum / std::uint64_t(std::max(1, m - int(order)));
-        std::uint32_t k0 = 0;
-        while (k0 < 23 && (std::uint64_t(1) << (k0 + 1)) <= mean) ++k0;
-        for (std::uint32_t k = k0 > 0 ? k0 - 1 : 0; k <= k0 + 2 && k < 24; ++k) {
-            std::uint64_t cost = 16u * order;
-            for (int i = int(order); i < m; ++i) cost += (u[std::size_t(i)] >> k) + 1 + k;
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestMode = order;
-                bestK = k;
-            }
+    for (std::uint32_t k = k0 > 0 ? k0 - 1 : 0; k <= k0 + 1 && k < 24; ++k) {
+        std::uint64_t cost = 16u * order;
+        for (int i = int(order); i < m; ++i) cost += (u[std::size_t(i)] >> k) + 1 + k;
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestMode = order;
+            bestK = k;
         }
     }
     w.Put(bestMode, 3);

@@ -38,10 +38,7 @@ public:
             const int m = std::clamp(l.tone.length() - i_, 0, count);
             if (m == 0) continue;
             l.tone.Render(x, m);
-            for (int f = 0; f < l.filterCount; ++f) {
-                Filter& filter = l.filters[std::size_t(f)];
-                for (int j = 0; j < m; ++j) x[j] = filter(x[j]);
-            }
+            for (int f = 0; f < l.filterCount; ++f) l.filters[std::size_t(f)].Run(x, m);
             if (k == 0) std::copy(x, x + m, out);
             else
                 for (int j = 0; j < m; ++j) out[j] = out[j] + x[j] * 1.0f;  // as Mix adds a layer onto the first

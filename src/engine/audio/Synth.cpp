@@ -41,13 +41,10 @@ struct XorShift {
     }
 };
 
-// Runs a stateful per-sample filter; circular runs it once to settle the state on the loop's end.
-template <class F>
-void RunFilter(Signal& s, bool circular, F&& makeFilter) {
-    auto f = makeFilter();
-    if (circular)
-        for (float x : s) f(x);
-    for (float& x : s) x = f(x);
+// Runs a filter; circular runs it once first to settle the state on the loop's end.
+void RunFilter(Signal& s, bool circular, Filter f) {
+    if (circular) f.Settle(s.data(), int(s.size()));
+    f.Run(s.data(), int(s.size()));
 }
 
 }  // namespace
@@ -273,15 +270,15 @@ Filter Filter::BandPass(float centerHz, float q) {
 }
 
 void LowPass(Signal& s, float cutoffHz, bool circular) {
-    RunFilter(s, circular, [cutoffHz] { return Filter::LowPass(cutoffHz); });
+    RunFilter(s, circular, Filter::LowPass(cutoffHz));
 }
 
 void HighPass(Signal& s, float cutoffHz, bool circular) {
-    RunFilter(s, circular, [cutoffHz] { return Filter::HighPass(cutoffHz); });
+    RunFilter(s, circular, Filter::HighPass(cutoffHz));
 }
 
 void BandPass(Signal& s, float centerHz, float q, bool circular) {
-    RunFilter(s, circular, [centerHz, q] { return Filter::BandPass(centerHz, q); });
+    RunFilter(s, circular, Filter::BandPass(centerHz, q));
 }
 
 void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circular, float tail) {
