@@ -23,10 +23,11 @@ public:
     void Put(std::uint32_t v, int bits) {  // bits <= 32, lowest first
         acc_ |= std::uint64_t(v) << n_;
         n_ += bits;
-        while (n_ >= 8) {
-            out_.push_back(std::uint8_t(acc_));
-            acc_ >>= 8;
-            n_ -= 8;
+        if (n_ >= 32) {
+            const std::uint32_t word = std::uint32_t(acc_);
+            out_.insert(out_.end(), {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), std::uint8_t(word >> 24)});
+            acc_ >>= 32;
+            n_ -= 32;
         }
     }
     void Unary(std::uint32_t q) {  // q zeros, then a one
@@ -34,7 +35,7 @@ public:
         Put(1u << q, int(q) + 1);
     }
     void Flush() {
-        if (n_ > 0) out_.push_back(std::uint8_t(acc_));
+        for (; n_ > 0; n_ -= 8, acc_ >>= 8) out_.push_back(std::uint8_t(acc_));
         acc_ = 0;
         n_ = 0;
     }
@@ -136,10 +137,15 @@ void EncodeChannel(BitWriter& w, const std::int32_t* x, int m) {
         return;
     }
     for (int i = 0; i < int(bestMode); ++i) w.Put(std::uint16_t(x[i]), 16);
+    const std::uint32_t mask = (1u << bestK) - 1;
     for (int i = int(bestMode); i < m; ++i) {
-        const std::uint32_t v = ZigZag(x[i] - Predict(x, i, bestMode));
-        w.Unary(v >> bestK);
-        if (bestK) w.Put(v & ((1u << bestK) - 1), int(bestK));
+        const std::uint32_t v = u[std::size_t(i)], q = v >> bestK;
+        if (q + 1 + bestK <= 32) {
+            w.Put((1u << q) | ((v & mask) << (q + 1)) , int(q + 1 + bestK));  // the unary part, then the rest
+        } else {
+            w.Unary(q);
+            if (bestK) w.Put(v & mask, int(bestK));
+        }
     }
 }
 
@@ -233,6 +239,7 @@ ClipRef Compress(const AudioClip& clip) {
     c->frames = int(pcm.size() / std::size_t(c->channels));
     out->streamFrames = c->frames;
     if (c->frames == 0) return out;  // nothing to play; an empty clip is never opened
+    c->bytes.reserve(pcm.size());  // about half of the samples' bytes
     BitWriter w(c->bytes);
     std::int32_t x[kBlockFrames];
     for (int first = 0; first < c->frames; first += kBlockFrames) {
