@@ -141,7 +141,8 @@ void EncodeChannel(BitWriter& w, const std::int32_t* x, int m) {
     for (int i = int(bestMode); i < m; ++i) {
         const std::uint32_t v = u[std::size_t(i)], q = v >> bestK;
         if (q + 1 + bestK <= 32) {
-            w.Put((1u << q) | ((v & mask) << (q + 1)) , int(q + 1 + bestK));  // the unary part, then the rest
+            const std::uint64_t code = (std::uint64_t(1) << q) | (std::uint64_t(v & mask) << (q + 1));
+            w.Put(std::uint32_t(code), int(q + 1 + bestK));  // the unary part, then the rest
         } else {
             w.Unary(q);
             if (bestK) w.Put(v & mask, int(bestK));
