@@ -241,12 +241,6 @@ void RenderSystem::RenderNow() {
     if (gl_) Prepare(true);
 }
 
-bool RenderSystem::Upload(const Mesh& mesh) {
-    if (!gl_) return false;
-    gl_->Upload(mesh);
-    return true;
-}
-
 namespace {
 
 // Scratch lists kept from frame to frame, so a frame allocates nothing once warmed up.
