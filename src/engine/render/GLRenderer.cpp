@@ -568,6 +568,11 @@ struct GLRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         if (auto* t2 = dynamic_cast<const Texture2D*>(t)) {
+            if (t2->released()) {
+                // Its pixels went with the old context's copy: nothing to upload.
+                Debug::LogWarning("renderer: texture " + t2->name + " released before a new GL context, not drawn");
+                return g;
+            }
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (t2->format == Texture2D::Format::Alpha8) {
 #ifdef __EMSCRIPTEN__
@@ -586,6 +591,7 @@ struct GLRenderer::Impl {
                 glGenerateMipmap(GL_TEXTURE_2D);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
             }
+            const_cast<Texture2D*>(t2)->ReleasePixels();  // when not readable: the driver holds the copy now
         } else {
             // A render target: colour texture, depth buffer, framebuffer.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
