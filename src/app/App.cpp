@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Autopilot.h"
 #include "app/Bindings.h"
 #include "app/Script.h"
@@ -61,7 +65,26 @@ struct Session {
 
 namespace {
 std::unique_ptr<Session> g_session;
-}
+
+// A scene's build leaves megabytes of freed scratch (per-prop meshes, merged cells' growth,
+// navigation tiles) between the blocks the scene keeps, and glibc hands back only what lies at
+// the heap's top. Once the new scene has drawn its first frames the free pages go back, so the
+// drive that follows reuses less than it would otherwise keep.
+class HeapTrim : public engine::EngineSystem {
+public:
+    void SceneChanged(engine::Scene&) override { frames_ = 3; }
+    void EndFrame() override {
+        if (frames_ == 0 || --frames_ > 0) return;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
+private:
+    int frames_ = 0;
+};
+HeapTrim g_heapTrim;
+}  // namespace
 
 int Start(const Options& o) {
     using namespace engine;
@@ -146,6 +169,7 @@ int Start(const Options& o) {
         Platform::Shutdown();
         return 2;
     }
+    Engine::Get().AddSystem(&g_heapTrim, 1000);
     SceneManager::LoadScene(first);
     Engine::Get().Frame(0.0f);  // builds the first scene
 
@@ -204,6 +228,7 @@ int Finish() {
     if (S.host.releaseHolds) S.host.releaseHolds();
     ShutdownBindings();
     Engine::Get().ResetAll("Quit");
+    Engine::Get().RemoveSystem(&g_heapTrim);
     Platform::Shutdown();
     int rc = S.rc;
     g_session.reset();

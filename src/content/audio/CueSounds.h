@@ -1,14 +1,14 @@
 #pragma once
 #include <string_view>
 
-#include "engine/audio/Synth.h"
+#include "engine/audio/Score.h"
 
 namespace busway::content::sound {
 
 engine::synth::Signal MakeCue(std::string_view clipFieldName);  // empty for unknown names
 bool IsLoopCue(std::string_view clipFieldName);
 engine::synth::Signal MakeEngineLoop();
-// Stereo music loop: left and right.
-void MakeMusic(int which, engine::synth::Signal& left, engine::synth::Signal& right);
+// Stereo music loop, as its notes (0: the menu's, 1: the drive's).
+engine::synth::Score MakeMusic(int which);
 
 }  // namespace busway::content::sound

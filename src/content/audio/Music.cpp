@@ -7,6 +7,7 @@
 
 #include "content/audio/CueSounds.h"
 #include "content/audio/SoundKit.h"
+#include "engine/audio/Score.h"
 
 namespace busway::content::sound {
 
@@ -14,13 +15,37 @@ using namespace engine::synth;
 
 namespace {
 
-// Notes repeat bar after bar, so each distinct one is rendered once.
+// Notes repeat bar after bar, so each distinct one is described once.
 class NoteCache {
 public:
-    const Signal& Get(Wave w, float midi, float seconds, float amp, Adsr env, float duty = 0.5f, float vibrato = 0.0f) {
-        auto key = std::make_tuple(int(w), midi, seconds, amp, env.attack, env.decay, env.sustain, env.release, duty, vibrato);
+    explicit NoteCache(Score& score) : score_(score) {}
+    int Get(Wave w, float midi, float seconds, float amp, Adsr env, float duty = 0.5f, float vibrato = 0.0f,
+            float lowPassHz = 0.0f) {
+        auto key = std::make_tuple(int(w), midi, seconds, amp, env.attack, env.decay, env.sustain, env.release, duty, vibrato,
+                                   lowPassHz);
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
+        Layer l{NoteTone(w, midi, seconds, amp, env, duty, vibrato), {}};
+        if (lowPassHz > 0.0f) l.filters.push_back(Filter::LowPass(lowPassHz));
+        return cache_.emplace(key, score_.Add(Sound{{l}})).first->second;
+    }
+    // The menu's melody voice: a bell over a soft sine.
+    int BellOverSine(float midi, float seconds) {
+        auto key = std::make_tuple(-1, midi, seconds, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        Sound s = BellSound(Midi(midi), seconds * 0.9f + 0.2f, 0.17f, 2.0f, 0.9f);
+        s.layers.push_back({NoteTone(Wave::Sine, midi, seconds * 0.85f, 0.08f, {0.01f, 0.2f, 0.7f, 0.2f}, 0.5f, 0.0f), {}});
+        return cache_.emplace(key, score_.Add(std::move(s))).first->second;
+    }
+    int Keep(const std::string& name, Sound (*make)()) {
+        auto it = named_.find(name);
+        if (it != named_.end()) return it->second;
+        return named_.emplace(name, score_.Add(make())).first->second;
+    }
+
+private:
+    static Tone NoteTone(Wave w, float midi, float seconds, float amp, Adsr env, float duty, float vibrato) {
         Tone t;
         t.wave = w;
         t.frequency = Midi(midi);
@@ -32,32 +57,19 @@ public:
             t.vibratoHz = 5.0f;
             t.vibratoCents = vibrato;
         }
-        return cache_.emplace(key, Render(t)).first->second;
+        return t;
     }
-    const Signal& GetBell(float midi, float decay, float amp) {
-        auto key = std::make_tuple(-1, midi, decay, amp, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        auto it = cache_.find(key);
-        if (it != cache_.end()) return it->second;
-        return cache_.emplace(key, Bell(Midi(midi), decay, amp, 2.0f, 0.9f)).first->second;
-    }
-    const Signal& Keep(const std::string& name, Signal (*make)()) {
-        auto it = named_.find(name);
-        if (it != named_.end()) return it->second;
-        return named_.emplace(name, make()).first->second;
-    }
-
-private:
-    std::map<std::tuple<int, float, float, float, float, float, float, float, float, float>, Signal> cache_;
-    std::map<std::string, Signal> named_;
+    Score& score_;
+    std::map<std::tuple<int, float, float, float, float, float, float, float, float, float, float>, int> cache_;
+    std::map<std::string, int> named_;
 };
 
 struct Bus {
-    Signal l, r;
-    explicit Bus(float seconds) : l(Silence(seconds)), r(Silence(seconds)) {}
-    void Add(const Signal& s, float at, float pan) {  // pan -1 left .. 1 right
+    Score& score;
+    bool send;
+    void Add(int sound, float at, float pan) {  // pan -1 left .. 1 right
         const float a = (pan + 1.0f) * 0.25f * 3.14159265f;
-        MixWrapped(l, s, at, std::cos(a) * 1.41421356f);
-        MixWrapped(r, s, at, std::sin(a) * 1.41421356f);
+        score.Place(sound, at, std::cos(a) * 1.41421356f, std::sin(a) * 1.41421356f, send);
     }
 };
 
@@ -109,86 +121,73 @@ std::vector<NoteEvent> Phrase(const std::vector<float>& scale, const std::array<
     return out;
 }
 
-Signal Kick() {
+Sound Kick() {
     Tone t;
     t.frequency = 130.0f;
     t.endFrequency = 45.0f;
     t.duration = 0.14f;
     t.amplitude = 0.8f;
     t.env = {0.002f, 0.14f, 0.0f, 0.04f};
-    return Render(t);
+    return Sound{{{t, {}}}};
 }
 
-Signal Snare() {
+Sound Snare() {
     Tone n;
     n.wave = Wave::Noise;
     n.duration = 0.12f;
     n.amplitude = 0.45f;
     n.env = {0.001f, 0.1f, 0.0f, 0.05f};
     n.seed = 77u;
-    Signal s = Render(n);
-    BandPass(s, 2000.0f, 0.7f);
     Tone body;
     body.frequency = 190.0f;
     body.endFrequency = 150.0f;
     body.duration = 0.06f;
     body.amplitude = 0.35f;
     body.env = {0.001f, 0.06f, 0.0f, 0.02f};
-    Mix(s, Render(body));
-    return s;
+    return Sound{{{n, {Filter::BandPass(2000.0f, 0.7f)}}, {body, {}}}};
 }
 
-Signal Hat() {
+Sound Hat() {
     Tone n;
     n.wave = Wave::Noise;
     n.duration = 0.03f;
     n.amplitude = 0.3f;
     n.env = {0.001f, 0.03f, 0.0f, 0.015f};
     n.seed = 91u;
-    Signal s = Render(n);
-    HighPass(s, 7000.0f);
-    return s;
+    return Sound{{{n, {Filter::HighPass(7000.0f)}}}};
 }
 
-Signal Shaker() {
+Sound Shaker() {
     Tone n;
     n.wave = Wave::Noise;
     n.duration = 0.06f;
     n.amplitude = 0.2f;
     n.env = {0.02f, 0.04f, 0.0f, 0.02f};
     n.seed = 93u;
-    Signal s = Render(n);
-    HighPass(s, 5000.0f);
-    return s;
+    return Sound{{{n, {Filter::HighPass(5000.0f)}}}};
 }
 
-void Finish(Bus& dry, Bus& send, float delay, Signal& left, Signal& right) {
-    // A tune's buses are tens of megabytes: each send goes as soon as it is in the mix.
-    for (auto [d, s] : {std::pair{&dry.l, &send.l}, {&dry.r, &send.r}}) {
-        Echo(*s, delay, 0.35f, 0.35f, true);
-        Mix(*d, *s);
-        Signal().swap(*s);
-    }
-    for (Signal* s : {&dry.l, &dry.r}) LowPass(*s, 9000.0f, true);
-    const float peak = std::max(Peak(dry.l), Peak(dry.r));
-    for (Signal* s : {&dry.l, &dry.r}) {
-        Gain(*s, 1.1f / peak);
-        SoftClip(*s, 1.2f);
-        Gain(*s, 0.8f);
-    }
-    left = std::move(dry.l);
-    right = std::move(dry.r);
+// Both tunes: the send bus echoes, and the mix is softened, levelled and gently saturated.
+void Master(Score& score, float delay) {
+    score.master.echoDelay = delay;
+    score.master.echoFeedback = 0.35f;
+    score.master.echoWet = 0.35f;
+    score.master.lowPassHz = 9000.0f;
+    score.master.level = 1.1f;
+    score.master.drive = 1.2f;
+    score.master.gain = 0.8f;
 }
 
 // Soft, unhurried: pad, bass, a gentle arpeggio and a bell melody (C major, 96 bpm, 16 bars).
-void MenuMusic(Signal& left, Signal& right) {
+Score MenuMusic() {
     const float bpm = 96.0f, beat = 60.0f / bpm, bar = 4.0f * beat;
     const int bars = 16;
     const std::array<std::vector<float>, 4> chords = {
         std::vector<float>{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67}};
     const float roots[] = {36, 33, 29, 31};
-    Bus dry(bar * bars), send(bar * bars);
-    NoteCache notes;
+    Score score(bar * bars);
+    Bus dry{score, false}, send{score, true};
+    NoteCache notes(score);
     for (int b = 0; b < bars; ++b) {
         const int c = b % 4;
         const float t0 = bar * float(b);
@@ -217,32 +216,30 @@ void MenuMusic(Signal& left, Signal& right) {
     for (auto [phrase, startBar] : {std::pair{&a, 4}, {&bPart, 8}, {&a2, 12}}) {
         for (const NoteEvent& n : *phrase) {
             const float len = n.beats * beat;
-            Signal note = notes.GetBell(n.midi, len * 0.9f + 0.2f, 0.17f);
-            Mix(note, notes.Get(Wave::Sine, n.midi, len * 0.85f, 0.08f, {0.01f, 0.2f, 0.7f, 0.2f}));
-            send.Add(note, bar * float(startBar) + n.beat * beat, 0.35f);
+            send.Add(notes.BellOverSine(n.midi, len), bar * float(startBar) + n.beat * beat, 0.35f);
         }
     }
-    notes = NoteCache();  // every note is placed; free them before the echo's copies
-    Finish(dry, send, beat * 0.75f, left, right);
+    Master(score, beat * 0.75f);
+    return score;
 }
 
 // Upbeat chiptune drive: pumping bass, square lead, drums (G major, 120 bpm, 16 bars).
-void GameplayMusic(Signal& left, Signal& right) {
+Score GameplayMusic() {
     const float bpm = 120.0f, beat = 60.0f / bpm, bar = 4.0f * beat;
     const int bars = 16;
     const std::array<std::vector<float>, 4> chords = {
         std::vector<float>{67, 71, 74}, {62, 66, 69}, {64, 67, 71}, {60, 64, 67}};
     const float roots[] = {31, 26, 28, 24};
-    Bus dry(bar * bars), send(bar * bars);
-    NoteCache notes;
+    Score score(bar * bars);
+    Bus dry{score, false}, send{score, true};
+    NoteCache notes(score);
     for (int b = 0; b < bars; ++b) {
         const int c = b % 4;
         const float t0 = bar * float(b);
         for (int i = 0; i < 8; ++i) {
             const float n = roots[c] + 12.0f + (i % 2 ? 12.0f : 0.0f);
-            Signal bass = notes.Get(Wave::Square, n, beat * 0.4f, 0.16f, {0.003f, 0.1f, 0.6f, 0.04f}, 0.5f);
-            LowPass(bass, 1400.0f);
-            dry.Add(bass, t0 + 0.5f * beat * float(i), 0.0f);
+            dry.Add(notes.Get(Wave::Square, n, beat * 0.4f, 0.16f, {0.003f, 0.1f, 0.6f, 0.04f}, 0.5f, 0.0f, 1400.0f),
+                    t0 + 0.5f * beat * float(i), 0.0f);
         }
         static const int arp[] = {0, 1, 2, 1};
         for (int i = 0; i < 16; ++i)
@@ -268,18 +265,13 @@ void GameplayMusic(Signal& left, Signal& right) {
                      bar * float(startBar) + n.beat * beat, 0.3f);
         }
     }
-    notes = NoteCache();  // every note is placed; free them before the echo's copies
-    Finish(dry, send, beat * 0.75f, left, right);
+    Master(score, beat * 0.75f);
+    return score;
 }
 
 }  // namespace
 
-void MakeMusic(int which, Signal& left, Signal& right) {
-    if (which == 0)
-        MenuMusic(left, right);
-    else
-        GameplayMusic(left, right);
-}
+Score MakeMusic(int which) { return which == 0 ? MenuMusic() : GameplayMusic(); }
 
 Signal MakeEngineLoop() {
     // 35 firings a second is a six-cylinder diesel at 700 rpm; 1.2 s holds 42, seven whole cycles.

@@ -21,6 +21,10 @@ Signal Note(Wave w, float midi, float seconds, float amp, Adsr env, float duty) 
 }
 
 Signal Bell(float hz, float decay, float amp, float ratio, float index) {
+    return Render(BellSound(hz, decay, amp, ratio, index));
+}
+
+Sound BellSound(float hz, float decay, float amp, float ratio, float index) {
     Tone t;
     t.frequency = hz;
     t.duration = decay;
@@ -28,15 +32,13 @@ Signal Bell(float hz, float decay, float amp, float ratio, float index) {
     t.env = {0.002f, decay, 0.0f, 0.05f};
     t.fmRatio = ratio;
     t.fmIndex = index;
-    Signal s = Render(t);
     // A quiet octave partial makes it shimmer.
     Tone o = t;
     o.frequency = hz * 2.0f;
     o.amplitude = amp * 0.25f;
     o.env.decay = decay * 0.5f;
     o.fmIndex = 0.0f;
-    Mix(s, Render(o));
-    return s;
+    return Sound{{{t, {}}, {o, {}}}};
 }
 
 Signal Chime() {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/Synth.h"
+#include "engine/audio/Score.h"
 
 // Building blocks shared by the cue, music and engine sounds.
 namespace busway::content::sound {
@@ -16,6 +16,7 @@ using engine::synth::Wave;
 Signal Note(Wave w, float midi, float seconds, float amp, Adsr env, float duty = 0.5f);
 // A soft FM bell; ratio 2 is mellow, non-integer ratios ring metallic.
 Signal Bell(float hz, float decay, float amp, float ratio = 2.0f, float index = 1.6f);
+engine::synth::Sound BellSound(float hz, float decay, float amp, float ratio = 2.0f, float index = 1.6f);
 // The two-note "ding-dong" that opens an announcement.
 Signal Chime();
 

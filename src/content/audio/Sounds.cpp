@@ -48,10 +48,9 @@ engine::ClipRef Packed(engine::ClipRef c) {
     if (c) c->Pack();
     return c;
 }
+// The tunes play from their notes: a minute of stereo would be megabytes.
 engine::ClipRef MakeMusic(int which) {
-    engine::synth::Signal l, r;
-    sound::MakeMusic(which, l, r);
-    return engine::synth::ToStereoClip(l, r, which == 0 ? "MainMenuMusic" : "GamePlayMusic", true);
+    return engine::synth::StreamClip(sound::MakeMusic(which), which == 0 ? "MainMenuMusic" : "GamePlayMusic");
 }
 engine::ClipRef MakeCueClip(std::string_view name) {
     engine::synth::Signal s = sound::MakeCue(name);

@@ -37,7 +37,7 @@ GameObject* Flares(GameObject* warning, GameObject* cone) {
     flares->transform().localPosition = cone->transform().localPosition + Vector3(0.6f, 0, 0);
     // Two burning sticks on the road, red glow and sparks.
     for (float dz : {-1.2f, 1.2f}) {
-        GameObject* stick = SolidShared("Flare", Mesh::Box({0.08f, 0.08f, 0.35f}), Glow(palette::lampRed),
+        GameObject* stick = SolidShared("Flare", Mesh::SharedBox({0.08f, 0.08f, 0.35f}), Glow(palette::lampRed),
                                         {0, 0.05f, dz}, &flares->transform(), {0, 30.0f * dz, 0});
         auto* sparks = stick->AddComponent<ParticleSystem>();
         sparks->startColor = Color::FromHex(0xff5a36);
@@ -70,14 +70,14 @@ AccidentWarningParts MakeAccidentWarning(Transform* parent, const Placement& at)
     Post(T(sign), {0, 0, 0.1f}, 2.6f);
     // A triangle standing on its base: the three-sided cylinder turned on its axis, then faced to the road.
     GameObject* face = Empty("Face", T(sign), {0, 2.9f, 0}, {90, 0, 0});
-    SolidShared("Plate", Mesh::Cylinder(0.8f, 0.06f, 3), Mat(palette::bad), {0, 0, 0}, T(face), {0, 90, 0});
-    SolidShared("Inner", Mesh::Cylinder(0.6f, 0.07f, 3), Mat(palette::marking), {0, -0.02f, 0}, T(face), {0, 90, 0});
+    SolidShared("Plate", Mesh::SharedCylinder(0.8f, 0.06f, 3), Mat(palette::bad), {0, 0, 0}, T(face), {0, 90, 0});
+    SolidShared("Inner", Mesh::SharedCylinder(0.6f, 0.07f, 3), Mat(palette::marking), {0, -0.02f, 0}, T(face), {0, 90, 0});
     Box("Mark", T(sign), {0.1f, 0.36f, 0.04f}, palette::textDark, {0, 3.0f, -0.06f});
     Box("Dot", T(sign), {0.1f, 0.1f, 0.04f}, palette::textDark, {0, 2.74f, -0.06f});
     GameObject* flareCone = nullptr;
     for (int i = 0; i < 6; ++i) {
         GameObject* cone = Empty("Cone" + std::to_string(i), t, {side - 0.5f - i * 0.6f, 0, 30.0f + i * 3.0f});
-        SolidShared("Body", Mesh::Cylinder(0.2f, 0.7f, 8), Mat(palette::busStripe), {0, 0.35f, 0}, T(cone));
+        SolidShared("Body", Mesh::SharedCylinder(0.2f, 0.7f, 8), Mat(palette::busStripe), {0, 0.35f, 0}, T(cone));
         Box("Band", T(cone), {0.32f, 0.1f, 0.32f}, palette::marking, {0, 0.45f, 0});
         Box("Foot", T(cone), {0.5f, 0.06f, 0.5f}, palette::busStripe, {0, 0.03f, 0});
         if (i == 2) flareCone = cone;

@@ -17,9 +17,9 @@ BusStopParts MakeBusStop(Transform* parent, const Placement& at, bool pickUp, co
     GameObject* shelter = Empty("Shelter", t, {sx, 0.15f, 0});
     Transform* sh = T(shelter);
     auto glassMat = Material::Create(Color{0.62f, 0.82f, 0.92f, 0.45f}, Material::Shader::Transparent);
-    SolidShared("BackGlass", Mesh::Box({0.06f, 2.1f, 4.0f}), glassMat, {1.0f, 1.25f, 0}, sh);
+    SolidShared("BackGlass", Mesh::SharedBox({0.06f, 2.1f, 4.0f}), glassMat, {1.0f, 1.25f, 0}, sh);
     for (float z : {-2.05f, 2.05f}) {
-        SolidShared("SideGlass", Mesh::Box({1.8f, 2.1f, 0.06f}), glassMat, {0.1f, 1.25f, z}, sh);
+        SolidShared("SideGlass", Mesh::SharedBox({1.8f, 2.1f, 0.06f}), glassMat, {0.1f, 1.25f, z}, sh);
         for (float x : {-0.8f, 1.0f}) Box("Pillar", sh, {0.12f, 2.5f, 0.12f}, palette::metal, {x, 1.25f, z});
     }
     Box("Roof", sh, {2.4f, 0.16f, 4.6f}, palette::accent, {0.1f, 2.55f, 0});

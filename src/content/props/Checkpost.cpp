@@ -21,7 +21,7 @@ GameObject* PoliceCar(Transform* parent, Vector3 pos, float yaw) {
     Box("LightBlue", t, {0.5f, 0.16f, 0.3f}, palette::accent, {0.3f, 1.8f, -0.2f});
     for (float z : {-1.4f, 1.4f})
         for (float x : {-0.9f, 0.9f})
-            SolidShared("Wheel", Mesh::Cylinder(0.36f, 0.26f, 12), Mat(palette::tyre), {x, 0.36f, z}, t, {0, 0, 90});
+            SolidShared("Wheel", Mesh::SharedCylinder(0.36f, 0.26f, 12), Mat(palette::tyre), {x, 0.36f, z}, t, {0, 0, 90});
     return car;
 }
 
@@ -52,7 +52,7 @@ CheckpostParts MakeCheckpost(Transform* parent, const Placement& at) {
     parts.zone = Zone("OverspeedingFine", t, {0, 2, -4.5f}, {side * 2.0f, 4, 9});
     // Cones funnelling the lane towards the post.
     for (int i = 0; i < 4; ++i)
-        SolidShared("Cone", Mesh::Cylinder(0.18f, 0.6f, 8), Mat(palette::busStripe), {side - 0.4f, 0.3f, -16.0f + i * 3.0f}, t);
+        SolidShared("Cone", Mesh::SharedCylinder(0.18f, 0.6f, 8), Mat(palette::busStripe), {side - 0.4f, 0.3f, -16.0f + i * 3.0f}, t);
     return parts;
 }
 

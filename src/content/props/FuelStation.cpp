@@ -48,7 +48,7 @@ FuelStationParts MakeFuelStation(Transform* parent, const Placement& at) {
     GameObject* icon = Empty("FuelStationIcon", t, {lane, 7.2f, 0});
     Box("Pin", T(icon), {0.9f, 0.9f, 0.9f}, palette::gold, {0, 0, 0}, {45, 0, 45});
     icon->GetComponentInChildren<MeshRenderer>()->materials[0] = Glow(palette::gold);
-    SolidShared("Beam", Mesh::Cylinder(0.08f, 6.0f, 6), Glow(palette::gold), {0, -3.6f, 0}, T(icon));
+    SolidShared("Beam", Mesh::SharedCylinder(0.08f, 6.0f, 6), Glow(palette::gold), {0, -3.6f, 0}, T(icon));
     return {root, zone, icon};
 }
 

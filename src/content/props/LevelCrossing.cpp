@@ -116,8 +116,8 @@ LevelCrossingParts MakeLevelCrossing(Transform* parent, const Placement& at) {
         Box("Crossbuck", T(post), {1.2f, 0.18f, 0.04f}, palette::marking, {0, 3.1f, -0.06f}, {0, 0, -35});
         Box("Bar", T(post), {1.0f, 0.12f, 0.1f}, kHousing, {0, 2.3f, -0.05f});
         for (float lx : {-0.4f, 0.4f}) {
-            SolidShared("Off", Mesh::Cylinder(0.16f, 0.05f, 12), Mat(kLampOff), {lx, 2.3f, -0.12f}, T(post), {90, 0, 0});
-            GameObject* lamp = SolidShared("Lamp", Mesh::Cylinder(0.16f, 0.06f, 12), Glow(palette::lampRed),
+            SolidShared("Off", Mesh::SharedCylinder(0.16f, 0.05f, 12), Mat(kLampOff), {lx, 2.3f, -0.12f}, T(post), {90, 0, 0});
+            GameObject* lamp = SolidShared("Lamp", Mesh::SharedCylinder(0.16f, 0.06f, 12), Glow(palette::lampRed),
                                            {lx, 2.3f, -0.14f}, T(post), {90, 0, 0});
             auto clip = BlinkClip(lamp, 1.0f);
             if (lx > 0) {  // the second lamp lights while the first is dark
@@ -143,7 +143,7 @@ LevelCrossingParts MakeLevelCrossing(Transform* parent, const Placement& at) {
     Box("Cab", T(loco), {2.9f, 1.2f, 3.0f}, palette::glass, {0, 3.1f, 5.0f});
     Box("Stripe", T(loco), {2.84f, 0.4f, 14.04f}, palette::markingYellow, {0, 1.4f, 0});
     Box("Roof", T(loco), {2.5f, 0.3f, 13.0f}, palette::metal, {0, 3.95f, 0});
-    SolidShared("Headlamp", Mesh::Box({0.6f, 0.3f, 0.1f}), Glow(Color::FromHex(0xfff3c4)), {0, 2.6f, 7.02f}, T(loco));
+    SolidShared("Headlamp", Mesh::SharedBox({0.6f, 0.3f, 0.1f}), Glow(Color::FromHex(0xfff3c4)), {0, 2.6f, 7.02f}, T(loco));
     for (int i = 0; i < 3; ++i) {
         GameObject* car = Empty("Carriage" + std::to_string(i), tr, {0, 0, -15.0f * (i + 1)});
         Box("Body", T(car), {2.8f, 3.0f, 14.0f}, palette::accent, {0, 2.1f, 0});

@@ -15,7 +15,7 @@ GameObject* Root(const char* name, Transform* parent, const Placement& at) {
 }
 
 GameObject* Box(const std::string& name, Transform* parent, Vector3 size, Color c, Vector3 pos, Vector3 euler) {
-    return SolidShared(name, Mesh::Box(size), Mat(c), pos, parent, euler);
+    return SolidShared(name, Mesh::SharedBox(size), Mat(c), pos, parent, euler);
 }
 
 GameObject* MarkerRing(const std::string& name, Transform* parent, Vector3 pos, float radius, Color c) {
@@ -38,7 +38,7 @@ GameObject* MarkerRing(const std::string& name, Transform* parent, Vector3 pos, 
 }
 
 GameObject* Post(Transform* parent, Vector3 foot, float height, float radius) {
-    return SolidShared("Post", Mesh::Cylinder(radius, height, 10), Mat(kPoleGrey), foot + Vector3(0, height * 0.5f, 0),
+    return SolidShared("Post", Mesh::SharedCylinder(radius, height, 10), Mat(kPoleGrey), foot + Vector3(0, height * 0.5f, 0),
                        parent);
 }
 

@@ -65,14 +65,14 @@ constexpr float kHalf = 7.5f;
 
 void Ground(float length) {
     GameObject* g = GameObject::Create("Ground");
-    SolidShared("Grass", Mesh::Box({400.0f, 0.1f, length + 200.0f}), road::Mat(palette::grass),
+    SolidShared("Grass", Mesh::SharedBox({400.0f, 0.1f, length + 200.0f}), road::Mat(palette::grass),
                 {0, -0.06f, length * 0.5f}, &g->transform());
-    SolidShared("Road", Mesh::Box({kHalf * 2.0f, 0.02f, length + 200.0f}), road::Mat(palette::asphalt),
+    SolidShared("Road", Mesh::SharedBox({kHalf * 2.0f, 0.02f, length + 200.0f}), road::Mat(palette::asphalt),
                 {0, 0.0f, length * 0.5f}, &g->transform());
     for (float z = -100.0f; z < length + 100.0f; z += 9.0f)
-        SolidShared("Dash", Mesh::Box({0.18f, 0.02f, 4.0f}), road::Mat(palette::marking), {0, 0.012f, z}, &g->transform());
+        SolidShared("Dash", Mesh::SharedBox({0.18f, 0.02f, 4.0f}), road::Mat(palette::marking), {0, 0.012f, z}, &g->transform());
     for (float x : {-kHalf + 0.3f, kHalf - 0.3f})
-        SolidShared("Edge", Mesh::Box({0.15f, 0.02f, length + 200.0f}), road::Mat(palette::marking),
+        SolidShared("Edge", Mesh::SharedBox({0.15f, 0.02f, length + 200.0f}), road::Mat(palette::marking),
                     {x, 0.012f, length * 0.5f}, &g->transform());
 }
 

@@ -34,7 +34,7 @@ SceneSwitchParts MakeSceneSwitchZone(Transform* parent, const Placement& at) {
         for (int k = 0; k < 2; ++k) {
             GameObject* tree = Empty("Tree", T(house), {(side > 0 ? 1.0f : -1.0f) * 7.0f, 0, float(k) * 9.0f - 4.5f});
             Box("Trunk", T(tree), {0.4f, 2.4f, 0.4f}, Color::FromHex(0x6b4a2f), {0, 1.2f, 0});
-            SolidShared("Crown", Mesh::Sphere(1.8f, 10), Mat(palette::grassDark), {0, 3.6f, 0}, T(tree));
+            SolidShared("Crown", Mesh::SharedSphere(1.8f, 10), Mat(palette::grassDark), {0, 3.6f, 0}, T(tree));
         }
     }
     scene->SetActive(false);

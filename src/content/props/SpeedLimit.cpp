@@ -40,9 +40,9 @@ SpeedLimitParts MakeSpeedLimitZone(Transform* parent, const Placement& at, int l
     float side = at.roadHalfWidth;
     GameObject* sign = Empty("SpeedLimitSign", t, {side + 1.0f, 0, 0});
     Post(T(sign), {0, 0, 0.1f}, 2.6f);
-    SolidShared("Rim", Mesh::Cylinder(0.62f, 0.06f, 24), Mat(palette::bad), {0, 2.9f, 0}, T(sign), {90, 0, 0});
+    SolidShared("Rim", Mesh::SharedCylinder(0.62f, 0.06f, 24), Mat(palette::bad), {0, 2.9f, 0}, T(sign), {90, 0, 0});
     // Unlit like the number's board, so the two read as one white face.
-    SolidShared("Disc", Mesh::Cylinder(0.48f, 0.07f, 24), Glow(palette::marking), {0, 2.9f, -0.01f}, T(sign), {90, 0, 0});
+    SolidShared("Disc", Mesh::SharedCylinder(0.48f, 0.07f, 24), Glow(palette::marking), {0, 2.9f, -0.01f}, T(sign), {90, 0, 0});
     road::TextBoard("Number", T(sign), std::to_string(limit), 0.6f, palette::marking, palette::textDark,
                     {0, 2.9f, -0.06f}, Vector3(0.0f), 0.8f, false);
     return {root, Zone("StartCheckingSppedLimit", t, {0, 2, 0}, {side * 2.0f, 4, 6}), limit};

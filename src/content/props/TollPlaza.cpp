@@ -52,7 +52,7 @@ TollPlazaParts MakeTollPlaza(Transform* parent, const Placement& at, int lanes) 
         GameObject* zone = Zone("ToolPlaza", l, {-0.3f, 2, -2.0f}, {w - 1.2f, 4, 8});
         GameObject* marks = Empty("particles", l, {-0.1f, 0, -9.0f});
         for (int k = 0; k < 3; ++k)
-            SolidShared("Chevron", Mesh::Box({0.9f, 0.03f, 0.35f}), Glow(palette::good), {0, 0.04f, k * 1.0f}, T(marks),
+            SolidShared("Chevron", Mesh::SharedBox({0.9f, 0.03f, 0.35f}), Glow(palette::good), {0, 0.04f, k * 1.0f}, T(marks),
                         {0, 0, 0});
         parts.lanes.push_back({lane, barrier, zone, marks});
     }

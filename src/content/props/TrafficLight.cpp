@@ -19,9 +19,9 @@ namespace {
 
 // One lamp of a traffic head: dark housing always there, the lit disc is the named object.
 GameObject* Lamp(const char* name, Transform* head, float y, Color c) {
-    SolidShared("Off", Mesh::Cylinder(0.2f, 0.05f, 16), Mat(kLampOff), {0, y, -0.26f}, head, {90, 0, 0});
-    SolidShared("Visor", Mesh::Box({0.5f, 0.05f, 0.3f}), Mat(kHousing), {0, y + 0.25f, -0.38f}, head);
-    GameObject* lamp = SolidShared(name, Mesh::Cylinder(0.2f, 0.06f, 16), Glow(c), {0, y, -0.28f}, head, {90, 0, 0});
+    SolidShared("Off", Mesh::SharedCylinder(0.2f, 0.05f, 16), Mat(kLampOff), {0, y, -0.26f}, head, {90, 0, 0});
+    SolidShared("Visor", Mesh::SharedBox({0.5f, 0.05f, 0.3f}), Mat(kHousing), {0, y + 0.25f, -0.38f}, head);
+    GameObject* lamp = SolidShared(name, Mesh::SharedCylinder(0.2f, 0.06f, 16), Glow(c), {0, y, -0.28f}, head, {90, 0, 0});
     GameObject* glow = Empty("Glow", T(lamp), {0, -0.1f, 0});
     auto* flare = glow->AddComponent<LensFlare>();
     flare->color = c;
@@ -126,7 +126,7 @@ TrafficLightParts MakeTrafficLight(Transform* parent, const Placement& at) {
     Transform* t = T(root);
     float side = at.roadHalfWidth;
     float poleX = side + 0.8f;
-    SolidShared("Pole", Mesh::Cylinder(0.14f, 6.2f, 12), Mat(kPoleGrey), {poleX, 3.1f, 0}, t);
+    SolidShared("Pole", Mesh::SharedCylinder(0.14f, 6.2f, 12), Mat(kPoleGrey), {poleX, 3.1f, 0}, t);
     float armLen = poleX - side * 0.5f;
     Box("Arm", t, {armLen, 0.16f, 0.16f}, kPoleGrey, {poleX - armLen * 0.5f, 6.0f, 0});
     GameObject* head = Empty("Head", t, {side * 0.5f, 5.0f, 0});

@@ -20,6 +20,7 @@ void MeshBatch::Add(const Mesh& o, const Matrix4& at, Color tint) {
     // by the identity) would otherwise all fall in the cell at the origin, one mesh across the map.
     Mesh& m = CellFor(Vector3(at * Vector4(o.bounds().center(), 1.0f)));
     // Mesh::Append recomputes bounds each time; thousands of props want one pass at the end.
+    // No uv: the cells are drawn untextured, and a town's worth of them is megabytes.
     auto base = std::uint32_t(m.vertices.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(at)));
     for (size_t i = 0; i < o.vertices.size(); ++i) {
@@ -27,7 +28,6 @@ void MeshBatch::Add(const Mesh& o, const Matrix4& at, Color tint) {
         Vector3 n = nm * (i < o.normals.size() ? o.normals[i] : Vector3(0, 1, 0));
         float l = glm::length(n);
         m.normals.push_back(l > 0 ? n / l : Vector3(0, 1, 0));
-        m.uv.push_back(i < o.uv.size() ? o.uv[i] : Vector2(0.0f));
         Color c = i < o.colors.size() ? o.colors[i] : Color::white();
         m.colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
     }
@@ -50,7 +50,6 @@ void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_pt
         // The lists grew by doubling; a cell keeps its mesh for the whole scene.
         mesh->vertices.shrink_to_fit();
         mesh->normals.shrink_to_fit();
-        mesh->uv.shrink_to_fit();
         mesh->colors.shrink_to_fit();
         mesh->indices.shrink_to_fit();
         mesh->MarkChanged();

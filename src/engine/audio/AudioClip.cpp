@@ -35,6 +35,22 @@ void AudioClip::Unpack() {
     std::vector<std::int16_t>().swap(pcm);
 }
 
+AudioClip AudioClip::Whole() const {
+    AudioClip c;
+    c.name = name;
+    c.frequency = frequency;
+    c.channels = channels;
+    if (!source) {
+        c.samples = samples;
+        c.pcm = pcm;
+        c.Pack();
+        return c;
+    }
+    c.pcm.resize(sampleCount());
+    if (streamFrames > 0) source->Open(0)->Read(c.pcm.data(), streamFrames);
+    return c;
+}
+
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;

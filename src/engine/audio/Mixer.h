@@ -48,12 +48,19 @@ private:
         double frame;
         float gain, pitch;
         bool loop, paused, finished;
+        // A streamed clip's frames, read ahead: `window` holds `have` frames from `first` on.
+        std::unique_ptr<ClipStream> stream;
+        std::vector<std::int16_t> window;
+        int first = 0, have = 0;
     };
     void MixVoice(Voice& v, float* out, int frames);
+    static const std::int16_t* StreamFrame(Voice& v, int frame);
+    static void OpenStream(Voice& v, int frame);
     int rate_, channels_;
     std::mutex mutex_;
     std::vector<Voice> voices_;
     std::vector<Voice> next_;
+    std::vector<std::pair<std::uint64_t, Voice>> opened_;  // streams opened outside the lock
     std::atomic<float> master_{1.0f};
     std::atomic<bool> paused_{false};
 };

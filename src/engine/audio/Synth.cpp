@@ -69,61 +69,71 @@ int Frames(float seconds) { return seconds <= 0.0f ? 0 : int(std::lround(double(
 float Seconds(const Signal& s) { return float(double(s.size()) / kRate); }
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
-Signal Render(const Tone& t) {
-    const int gate = Frames(t.duration);
-    const int n = gate + Frames(t.env.release);
-    Signal out(std::size_t(std::max(n, 0)));
-    XorShift rng(t.seed);
-    const bool sweep = t.endFrequency > 0.0f && t.duration > 0.0f && t.endFrequency != t.frequency;
-    const float ratio = sweep ? t.endFrequency / t.frequency : 1.0f;
-    double phase = 0.0, modPhase = 0.0;
+ToneVoice::ToneVoice(const Tone& t)
+    : t_(t),
+      n_(std::max(Frames(t.duration) + Frames(t.env.release), 0)),
+      rng_(t.seed ? t.seed : 0x9E3779B9u),
+      sweep_(t.endFrequency > 0.0f && t.duration > 0.0f && t.endFrequency != t.frequency),
+      ratio_(sweep_ ? t.endFrequency / t.frequency : 1.0f) {}
+
+float ToneVoice::Next() {
+    if (i_ >= n_) return 0.0f;
+    const Tone& t = t_;
+    const int i = i_++, n = n_;
+    const float time = float(i) / kRate;
+    float f = t.frequency;
+    if (sweep_) f *= std::pow(ratio_, std::min(time / t.duration, 1.0f));
+    if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
+        f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
+    const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
+    // The envelope is smooth: evaluate it every few samples and interpolate.
     constexpr int kLevelStep = 8;
-    int nextLevelAt = 0, levelBase = 0;
-    float levelFrom = 0.0f, levelStep = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        const float time = float(i) / kRate;
-        float f = t.frequency;
-        if (sweep) f *= std::pow(ratio, std::min(time / t.duration, 1.0f));
-        if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
-            f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
-        const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
-        // The envelope is smooth: evaluate it every few samples and interpolate.
-        if (i >= nextLevelAt) {
-            levelFrom = t.env.Level(time, t.duration);
-            levelBase = i;
-            nextLevelAt = i + kLevelStep;
-            const int target = std::min(nextLevelAt, n - 1);
-            levelStep = target > i ? (t.env.Level(float(target) / kRate, t.duration) - levelFrom) / float(target - i) : 0.0f;
-        }
-        const float level = levelFrom + levelStep * float(i - levelBase);
-        const float p = float(phase);
-        float v = 0.0f;
-        switch (t.wave) {
-            case Wave::Sine: {
-                float mod = 0.0f;
-                if (t.fmRatio > 0.0f && t.fmIndex != 0.0f) {
-                    mod = t.fmIndex * level * std::sin(kTwoPi * float(modPhase));
-                    modPhase += double(f * t.fmRatio) / kRate;
-                    modPhase -= std::floor(modPhase);
-                }
-                v = std::sin(kTwoPi * p + mod);
-                break;
-            }
-            case Wave::Square: {
-                const float duty = std::clamp(t.duty, 0.05f, 0.95f);
-                float q = p + 1.0f - duty;
-                q -= std::floor(q);
-                v = (p < duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
-                break;
-            }
-            case Wave::Saw: v = 2.0f * p - 1.0f - PolyBlep(p, dt); break;
-            case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
-            case Wave::Noise: v = rng.Next(); break;
-        }
-        out[std::size_t(i)] = v * level * t.amplitude;
-        phase += dt;
-        phase -= std::floor(phase);
+    if (i >= nextLevelAt_) {
+        levelFrom_ = t.env.Level(time, t.duration);
+        levelBase_ = i;
+        nextLevelAt_ = i + kLevelStep;
+        const int target = std::min(nextLevelAt_, n - 1);
+        levelStep_ = target > i ? (t.env.Level(float(target) / kRate, t.duration) - levelFrom_) / float(target - i) : 0.0f;
     }
+    const float level = levelFrom_ + levelStep_ * float(i - levelBase_);
+    const float p = float(phase_);
+    float v = 0.0f;
+    switch (t.wave) {
+        case Wave::Sine: {
+            float mod = 0.0f;
+            if (t.fmRatio > 0.0f && t.fmIndex != 0.0f) {
+                mod = t.fmIndex * level * std::sin(kTwoPi * float(modPhase_));
+                modPhase_ += double(f * t.fmRatio) / kRate;
+                modPhase_ -= std::floor(modPhase_);
+            }
+            v = std::sin(kTwoPi * p + mod);
+            break;
+        }
+        case Wave::Square: {
+            const float duty = std::clamp(t.duty, 0.05f, 0.95f);
+            float q = p + 1.0f - duty;
+            q -= std::floor(q);
+            v = (p < duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
+            break;
+        }
+        case Wave::Saw: v = 2.0f * p - 1.0f - PolyBlep(p, dt); break;
+        case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
+        case Wave::Noise: {
+            XorShift rng(rng_);
+            v = rng.Next();
+            rng_ = rng.s;
+            break;
+        }
+    }
+    phase_ += dt;
+    phase_ -= std::floor(phase_);
+    return v * level * t.amplitude;
+}
+
+Signal Render(const Tone& t) {
+    ToneVoice voice(t);
+    Signal out(std::size_t(voice.length()));
+    for (float& x : out) x = voice.Next();
     return out;
 }
 
@@ -188,17 +198,27 @@ void Pad(Signal& s, float seconds) { s.resize(s.size() + std::size_t(Frames(seco
 
 void Truncate(Signal& s, float seconds) { s.resize(std::min(s.size(), std::size_t(Frames(seconds)))); }
 
+namespace {
+// Rational tanh (Pade 3/2, exact at +-3 and flat beyond): the same curve at a fraction of the cost.
+float ClipCurve(float x) {
+    if (x >= 3.0f) return 1.0f;
+    if (x <= -3.0f) return -1.0f;
+    const float x2 = x * x;
+    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+}  // namespace
+
+SoftClipper::SoftClipper(float d) : drive(d), norm(d > 0.0f ? 1.0f / ClipCurve(d) : 1.0f) {}
+
+float SoftClipper::operator()(float x) const {
+    if (drive <= 0.0f) return x;
+    return std::clamp(ClipCurve(x * drive) * norm, -1.0f, 1.0f);
+}
+
 void SoftClip(Signal& s, float drive) {
     if (drive <= 0.0f) return;
-    // Rational tanh (Pade 3/2, exact at +-3 and flat beyond): the same curve at a fraction of the cost.
-    auto curve = [](float x) {
-        if (x >= 3.0f) return 1.0f;
-        if (x <= -3.0f) return -1.0f;
-        const float x2 = x * x;
-        return x * (27.0f + x2) / (27.0f + 9.0f * x2);
-    };
-    const float norm = 1.0f / curve(drive);
-    for (float& x : s) x = std::clamp(curve(x * drive) * norm, -1.0f, 1.0f);
+    const SoftClipper clip(drive);
+    for (float& x : s) x = clip(x);
 }
 
 void Tremolo(Signal& s, float rateHz, float depth) {
@@ -212,39 +232,42 @@ void Tremolo(Signal& s, float rateHz, float depth) {
     }
 }
 
-void LowPass(Signal& s, float cutoffHz, bool circular) {
-    const float a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
-    RunFilter(s, circular, [a] {
-        return [a, y = 0.0f](float x) mutable { return y += a * (x - y); };
-    });
+Filter Filter::LowPass(float cutoffHz) {
+    Filter f;
+    f.kind = Kind::Low;
+    f.a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
+    return f;
 }
 
-void HighPass(Signal& s, float cutoffHz, bool circular) {
-    const float a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
-    RunFilter(s, circular, [a] {
-        return [a, low = 0.0f](float x) mutable {
-            low += a * (x - low);
-            return x - low;
-        };
-    });
+Filter Filter::HighPass(float cutoffHz) {
+    Filter f = LowPass(cutoffHz);
+    f.kind = Kind::High;
+    return f;
 }
 
-void BandPass(Signal& s, float centerHz, float q, bool circular) {
+Filter Filter::BandPass(float centerHz, float q) {
     const float w0 = kTwoPi * std::clamp(centerHz, 1.0f, kRate * 0.45f) / kRate;
     const float alpha = std::sin(w0) / (2.0f * std::max(q, 0.05f));
     const float a0 = 1.0f + alpha;
-    const float b0 = alpha / a0, b2 = -alpha / a0;
-    const float a1 = -2.0f * std::cos(w0) / a0, a2 = (1.0f - alpha) / a0;
-    RunFilter(s, circular, [=] {
-        return [=, x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f](float x) mutable {
-            const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        };
-    });
+    Filter f;
+    f.kind = Kind::Band;
+    f.b0 = alpha / a0;
+    f.b2 = -alpha / a0;
+    f.a1 = -2.0f * std::cos(w0) / a0;
+    f.a2 = (1.0f - alpha) / a0;
+    return f;
+}
+
+void LowPass(Signal& s, float cutoffHz, bool circular) {
+    RunFilter(s, circular, [cutoffHz] { return Filter::LowPass(cutoffHz); });
+}
+
+void HighPass(Signal& s, float cutoffHz, bool circular) {
+    RunFilter(s, circular, [cutoffHz] { return Filter::HighPass(cutoffHz); });
+}
+
+void BandPass(Signal& s, float centerHz, float q, bool circular) {
+    RunFilter(s, circular, [centerHz, q] { return Filter::BandPass(centerHz, q); });
 }
 
 void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circular, float tail) {

@@ -39,6 +39,57 @@ struct Tone {
 };
 
 int Frames(float seconds);
+
+// One tone sample by sample: Render(t) is exactly these samples in a row, so a player can make a
+// note as it sounds instead of keeping it whole.
+class ToneVoice {
+public:
+    explicit ToneVoice(const Tone& t);
+    int length() const { return n_; }  // duration + release, in frames
+    float Next();                      // the next sample; 0 once the note is over
+
+private:
+    Tone t_;
+    int n_ = 0, i_ = 0;
+    std::uint32_t rng_;
+    bool sweep_;
+    float ratio_;
+    double phase_ = 0.0, modPhase_ = 0.0;
+    int nextLevelAt_ = 0, levelBase_ = 0;
+    float levelFrom_ = 0.0f, levelStep_ = 0.0f;
+};
+
+// A per-sample filter with its state; the Signal filters below run these.
+struct Filter {
+    enum class Kind { Low, High, Band } kind = Kind::Low;
+    float a = 0, b0 = 0, b2 = 0, a1 = 0, a2 = 0;  // coefficients
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;         // state
+    static Filter LowPass(float cutoffHz);
+    static Filter HighPass(float cutoffHz);
+    static Filter BandPass(float centerHz, float q);
+    float operator()(float x) {
+        switch (kind) {
+            case Kind::Low: return y1 += a * (x - y1);
+            case Kind::High: y1 += a * (x - y1); return x - y1;
+            case Kind::Band: {
+                const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+                return y;
+            }
+        }
+        return x;
+    }
+};
+
+// SoftClip's curve for one sample.
+struct SoftClipper {
+    float drive, norm;
+    explicit SoftClipper(float drive);
+    float operator()(float x) const;
+};
 float Seconds(const Signal& s);
 float Midi(float note);  // MIDI note number to Hz (69 = A4 = 440 Hz)
 

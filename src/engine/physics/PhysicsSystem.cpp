@@ -123,17 +123,36 @@ void PhysicsSystem::Impl::BuildShape(Collider* c, const Vector3& scaleIn) {
         const auto& idx = mc->indices();
         bool usable = v.size() >= 3 && idx.size() >= 3;
         if (usable && in.mode != Collider::Internal::Mode::Body) {
+            // Unscaled, Bullet reads the collider's own arrays (a road cell's triangles are
+            // megabytes): a new SetTriangles marks the shape dirty, and it is rebuilt before
+            // any step or query. Indices out of range still go through a clamped copy.
+            static_assert(sizeof(Vector3) == 3 * sizeof(btScalar), "vertices must be packed floats");
+            int count = int(v.size());
+            bool direct = s == Vector3(1.0f) && std::all_of(idx.begin(), idx.end(), [count](int i) { return i >= 0 && i < count; });
             in.meshVerts.clear();
-            for (const Vector3& p : v) {
-                in.meshVerts.push_back(p.x * s.x);
-                in.meshVerts.push_back(p.y * s.y);
-                in.meshVerts.push_back(p.z * s.z);
+            in.meshIdx.clear();
+            const btScalar* verts = reinterpret_cast<const btScalar*>(v.data());
+            if (!direct) {
+                in.meshVerts.reserve(v.size() * 3);
+                for (const Vector3& p : v) {
+                    in.meshVerts.push_back(p.x * s.x);
+                    in.meshVerts.push_back(p.y * s.y);
+                    in.meshVerts.push_back(p.z * s.z);
+                }
+                verts = in.meshVerts.data();
             }
-            in.meshIdx.assign(idx.begin(), idx.begin() + (idx.size() / 3) * 3);
-            for (int& i : in.meshIdx) i = std::clamp(i, 0, int(v.size()) - 1);
-            in.mesh = std::make_unique<btTriangleIndexVertexArray>(int(in.meshIdx.size() / 3), in.meshIdx.data(),
-                                                                   int(3 * sizeof(int)), int(v.size()),
-                                                                   in.meshVerts.data(), int(3 * sizeof(btScalar)));
+            in.meshVerts.shrink_to_fit();
+            in.meshIdx.shrink_to_fit();
+            const int* tris = idx.data();
+            if (!direct) {
+                in.meshIdx.assign(idx.begin(), idx.begin() + (idx.size() / 3) * 3);
+                for (int& i : in.meshIdx) i = std::clamp(i, 0, count - 1);
+                tris = in.meshIdx.data();
+            }
+            // Bullet's interface takes non-const pointers but only reads them for a static mesh.
+            in.mesh = std::make_unique<btTriangleIndexVertexArray>(int(idx.size() / 3), const_cast<int*>(tris),
+                                                                   int(3 * sizeof(int)), count,
+                                                                   const_cast<btScalar*>(verts), int(3 * sizeof(btScalar)));
             in.shape = std::make_unique<btBvhTriangleMeshShape>(in.mesh.get(), true);
         } else if (usable) {
             auto hull = std::make_unique<btConvexHullShape>();

@@ -130,10 +130,14 @@ uniform mat4 uShadowMat;
 uniform vec4 uShadow;
 out vec3 vWorld;
 out vec4 vFront;  // ambient + unshadowed sun, sun's share
-out vec3 vShadowPos;
 #ifdef TWO_SIDED
 out vec4 vBack;
+#endif
+#if SHADOW_TAPS > 0
+out vec3 vShadowPos;
+#ifdef TWO_SIDED
 out vec3 vShadowNormal;  // the normal offset in map units, added or taken off by facing
+#endif
 #endif
 #ifdef TEXTURED
 out vec2 vUV;
@@ -155,14 +159,18 @@ void main() {
     vec3 n = cof * aNormal;
     n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
     vFront = uLit == 1 ? Light(n) : vec4(1.0, 1.0, 1.0, 0.0);
+#ifdef TWO_SIDED
+    vBack = uLit == 1 ? Light(-n) : vFront;
+#endif
+#if SHADOW_TAPS > 0
     // Pushed off the surface along its normal by about a texel: no acne, no bias tuning per scene.
     vShadowPos = (uShadowMat * w).xyz * 0.5 + 0.5;
     vec3 offset = (mat3(uShadowMat) * n) * (uShadow.w * 0.5);
 #ifdef TWO_SIDED
-    vBack = uLit == 1 ? Light(-n) : vFront;
     vShadowNormal = offset;
 #else
     vShadowPos += offset;
+#endif
 #endif
 #ifdef TEXTURED
     vUV = aUV * uUVST.xy + uUVST.zw;
@@ -172,13 +180,19 @@ void main() {
 }
 )";
 
+// A software rasteriser runs both sides of every branch (lanes are masked, not skipped), so
+// what a pass does not need is left out at compile time: SHADOW_TAPS 0 (none), 1 or 4.
 const char* kLitFS = R"(
 in vec3 vWorld;
 in vec4 vFront;
-in vec3 vShadowPos;
 #ifdef TWO_SIDED
 in vec4 vBack;
+#endif
+#if SHADOW_TAPS > 0
+in vec3 vShadowPos;
+#ifdef TWO_SIDED
 in vec3 vShadowNormal;
+#endif
 #endif
 #ifdef TEXTURED
 in vec2 vUV;
@@ -192,24 +206,25 @@ uniform vec3 uLightColor;
 uniform vec3 uCamPos;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
+#if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uShadow;      // taps (0: off), strength, texel in map units, normal offset in world units
+uniform vec4 uShadow;      // taps, strength, texel in map units, normal offset in world units
 uniform vec4 uShadowArea;  // centre xyz, radius
-layout(location = 0) out vec4 fragColor;
 float SunVisible(vec3 p) {
-    if (p.z >= 1.0) return 1.0;
-    float t = uShadow.z * 0.5, v;
-    if (uShadow.x > 1.5) {
-        // Four filtered taps half a texel apart: a soft 3x3 texel edge.
-        v = (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
-             texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z))) * 0.25;
-    } else {
-        v = texture(uShadowMap, p);
-    }
+#if SHADOW_TAPS > 1
+    // Four filtered taps half a texel apart: a soft 3x3 texel edge.
+    float t = uShadow.z * 0.5;
+    float v = (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+               texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z))) * 0.25;
+#else
+    float v = texture(uShadowMap, p);
+#endif
     // Fade out toward the edge of the mapped square, so its border never shows.
     vec2 d = abs(vWorld.xz - uShadowArea.xz) / uShadowArea.w;
-    return mix(v, 1.0, smoothstep(0.8, 1.0, max(d.x, d.y)));
+    return p.z >= 1.0 ? 1.0 : mix(v, 1.0, smoothstep(0.8, 1.0, max(d.x, d.y)));
 }
+#endif
+layout(location = 0) out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 albedo = texture(uTex, vUV) * uColor * vColor;
@@ -220,15 +235,18 @@ void main() {
     if (uLit == 1) {
 #ifdef TWO_SIDED
         vec4 l = gl_FrontFacing ? vFront : vBack;
-        vec3 p = vShadowPos + (gl_FrontFacing ? vShadowNormal : -vShadowNormal);
 #else
         vec4 l = vFront;
-        vec3 p = vShadowPos;
 #endif
         vec3 light = l.rgb;
-        if (uShadow.x > 0.5 && l.w > 0.0) {
-            light -= uLightColor * (l.w * uShadow.y * (1.0 - SunVisible(p)));
-        }
+#if SHADOW_TAPS > 0
+#ifdef TWO_SIDED
+        vec3 p = vShadowPos + (gl_FrontFacing ? vShadowNormal : -vShadowNormal);
+#else
+        vec3 p = vShadowPos;
+#endif
+        light -= uLightColor * (l.w * uShadow.y * (1.0 - SunVisible(p)));
+#endif
         c *= light;
     }
     c += uEmission;
@@ -264,30 +282,31 @@ void main() {
 }
 )";
 
-// Edge smoothing after the picture is drawn: along each edge found by luma contrast, blend
-// across it (the well-known fast approximate scheme). Also scales a smaller picture up. When the
-// picture is the screen's size (EXACT), the contrast test reads whole texels without filtering,
-// the cheap path most pixels leave by.
+// The picture's copy to the window, scaled up when it was drawn smaller and, with SMOOTH, its
+// edges smoothed on the way: along each edge found by luma contrast, blend across it (the
+// well-known fast approximate scheme, cut to two taps along the edge as a software rasteriser
+// pays for every tap of every pixel, flat or not). When the picture is the screen's size
+// (EXACT), the neighbours are whole texels read without filtering.
 const char* kPostFS = R"(
 in vec2 vUV;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
-uniform int uSmooth;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
+#ifndef SMOOTH
+    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // only ever scaled: at size there is no copy
+#else
 #ifdef EXACT
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uTex, 0) - 1;
     vec3 m = texelFetch(uTex, at, 0).rgb;
-    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     float lNW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
     float lNE = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float lSW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
     float lSE = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
 #else
     vec3 m = texture(uTex, vUV).rgb;
-    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     float lNW = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
     float lNE = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
     float lSW = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
@@ -296,14 +315,13 @@ void main() {
     float lM = Luma(m);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }
     vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUV - dir / 6.0).rgb + texture(uTex, vUV + dir / 6.0).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUV - dir * 0.5).rgb + texture(uTex, vUV + dir * 0.5).rgb);
-    float lB = Luma(b);
-    fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+    // The near pair of taps along the edge only: the far pair and its range check are left out.
+    vec3 s = 0.5 * (texture(uTex, vUV - dir / 6.0).rgb + texture(uTex, vUV + dir / 6.0).rgb);
+    fragColor = vec4(lMax - lMin < max(0.0312, lMax * 0.125) ? m : s, 1.0);
+#endif
 }
 )";
 
@@ -441,12 +459,21 @@ void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 // The lit shader, built with and without a texture (most of the world has none, and a texture
 // fetch is one of the dearest things a software rasteriser does per pixel), one-sided and
-// two-sided (fewer values to interpolate for the one-sided bulk of the world).
+// two-sided (fewer values to interpolate for the one-sided bulk of the world), and with no, one
+// or four shadow taps.
 struct LitProgram : Program {
     GLint viewProj, uvst, tex, color, emission, lit, lightDir, lightColor, ambSky, ambGround, camPos, fog, fogColor;
     GLint shadowMap, shadowMat, shadow, shadowArea;
+    bool tried = false;
+    static constexpr int kVariants = 12;
+    // bit 0 textured, bit 1 two-sided, bits 2-3 shadow taps (0 none, 1 one, 2 four)
+    static int Variant(bool textured, bool twoSided, int taps) {
+        return (textured ? 1 : 0) + (twoSided ? 2 : 0) + (taps <= 0 ? 0 : taps == 1 ? 4 : 8);
+    }
     bool Build(const char* prefix, int variant, std::string& err) {
-        std::string defines = std::string(variant & 1 ? "#define TEXTURED 1\n" : "") + (variant & 2 ? "#define TWO_SIDED 1\n" : "");
+        tried = true;
+        std::string defines = std::string(variant & 1 ? "#define TEXTURED 1\n" : "") + (variant & 2 ? "#define TWO_SIDED 1\n" : "") +
+                              "#define SHADOW_TAPS " + (variant & 8 ? "4" : variant & 4 ? "1" : "0") + "\n";
         if (!Program::Build(prefix, kLitVS, kLitFS, err, defines.c_str())) return false;
         viewProj = U("uViewProj");
         uvst = U("uUVST");
@@ -472,9 +499,21 @@ struct LitProgram : Program {
 }  // namespace
 
 struct GLRenderer::Impl {
-    LitProgram lit[4];  // by Variant()
-    static int Variant(const Material& m) { return (m.mainTexture ? 1 : 0) + (m.doubleSided ? 2 : 0); }
-    Program sky, sprite, ui, depth, post, postExact;
+    // By LitProgram::Variant(); those with shadows are built on first use (the scene's warm).
+    LitProgram lit[LitProgram::kVariants];
+    LitProgram& Lit(int v) {
+        LitProgram& l = lit[v];
+        if (!l.tried) {
+            std::string err;
+            if (!l.Build(es ? kPrefixES : kPrefixDesktop, v, err)) {
+                Debug::LogError("renderer: " + err);
+                if (l.id) glDeleteProgram(l.id);
+                l.id = 0;
+            }
+        }
+        return l.id ? l : lit[v & 3];  // a shadow variant that failed falls back to none
+    }
+    Program sky, sprite, ui, depth, post, postSmooth, postExact;  // the copy: plain, smoothed, smoothed at size
     // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
     GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0, maxSamples = 0;
@@ -688,8 +727,10 @@ GLRenderer::GLRenderer() : impl_(new Impl) {}
 
 GLRenderer::~GLRenderer() {
     if (g_contextAlive) {
-        for (auto& lp : impl_->lit) glDeleteProgram(lp.id);
+        for (auto& lp : impl_->lit)
+            if (lp.id) glDeleteProgram(lp.id);
         glDeleteProgram(impl_->postExact.id);
+        glDeleteProgram(impl_->postSmooth.id);
         glDeleteProgram(impl_->sky.id);
         glDeleteProgram(impl_->sprite.id);
         glDeleteProgram(impl_->ui.id);
@@ -718,7 +759,8 @@ bool GLRenderer::Init(std::string& err) {
     if (!I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
         !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
         !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err) ||
-        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define EXACT 1\n"))
+        !I.postSmooth.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n") ||
+        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n#define EXACT 1\n"))
         return false;
     g_contextAlive = true;
     I.dViewProj = I.depth.U("uViewProj");
@@ -811,11 +853,11 @@ void GLRenderer::FinishScene() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Program& post = I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.post;
+    bool smooth = I.sceneMode == Smoothing::PostPass;
+    const Program& post = !smooth ? I.post : I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.postSmooth;
     glUseProgram(post.id);
     glUniform1i(post.U("uTex"), 0);
     glUniform2f(post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
-    glUniform1i(post.U("uSmooth"), I.sceneMode == Smoothing::PostPass ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.sceneColorTex);
     glBindVertexArray(I.emptyVao);
@@ -910,8 +952,16 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, I.shadowTex);
     glActiveTexture(GL_TEXTURE0);
-    for (LitProgram& l : I.lit) {
-        LitProgram* lp = &l;
+    // The shadow taps are the pass's; unlit materials take none.
+    const int taps = I.shadowOn && p.receiveShadows ? I.shadow.taps : 0;
+    LitProgram* progs[8];
+    int nprogs = 0;
+    for (int v = 0; v < 4; ++v) {
+        progs[nprogs++] = &I.Lit(v);
+        if (taps > 0) progs[nprogs++] = &I.Lit(LitProgram::Variant(v & 1, v & 2, taps));
+    }
+    for (int k = 0; k < nprogs; ++k) {
+        LitProgram* lp = progs[k];
         glUseProgram(lp->id);
         glUniformMatrix4fv(lp->viewProj, 1, GL_FALSE, &p.viewProj[0][0]);
         glUniform1i(lp->tex, 0);
@@ -942,7 +992,8 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         const Material& m = *b.material;
         if (&m != lastMat) {
             lastMat = &m;
-            const LitProgram& lp = I.lit[Impl::Variant(m)];
+            bool lit = m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent;
+            const LitProgram& lp = I.Lit(LitProgram::Variant(m.mainTexture != nullptr, m.doubleSided, lit ? taps : 0));
             if (&lp != lastProg) {
                 lastProg = &lp;
                 glUseProgram(lp.id);
@@ -950,7 +1001,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
             glUniform4f(lp.color, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(lp.uvst, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
             Set3(lp.emission, m.emission);
-            glUniform1i(lp.lit, m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent ? 1 : 0);
+            glUniform1i(lp.lit, lit ? 1 : 0);
             if (m.mainTexture) I.BindTexture(m.mainTexture.get());
             if (m.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);

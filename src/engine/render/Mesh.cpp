@@ -1,12 +1,24 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 struct Builder {
     Mesh& m;
+    // Sized up front where the count is known: a prop's primitive lives as long as the scene,
+    // and the slack of growth by doubling would stay with it.
+    Builder(Mesh& mesh, size_t vertices = 0, size_t indices = 0) : m(mesh) {
+        m.vertices.reserve(vertices);
+        m.normals.reserve(vertices);
+        m.uv.reserve(vertices);
+        m.indices.reserve(indices);
+    }
     std::uint32_t Add(Vector3 p, Vector3 n, Vector2 t) {
         m.vertices.push_back(p);
         m.normals.push_back(n);
@@ -82,7 +94,7 @@ void Mesh::Append(const Mesh& o, const Matrix4& at, Color tint) {
 
 std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {
     auto m = std::make_shared<Mesh>();
-    Builder b{*m};
+    Builder b(*m, 24, 36);
     Vector3 h = size * 0.5f;
     const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& n : axes) {
@@ -101,7 +113,7 @@ std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float r, float height, int seg) {
     auto m = std::make_shared<Mesh>();
-    Builder b{*m};
+    Builder b(*m, size_t(std::max(0, seg)) * 10, size_t(std::max(0, seg)) * 12);
     float hy = height * 0.5f;
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * Mathf::PI * i / seg, a1 = 2 * Mathf::PI * (i + 1) / seg;
@@ -129,9 +141,11 @@ namespace {
 // A sphere stretched by `stretch` along Y between its hemispheres (0 gives a sphere).
 std::shared_ptr<Mesh> Pill(float r, float stretch, int seg) {
     auto m = std::make_shared<Mesh>();
-    Builder b{*m};
     int rings = std::max(4, seg / 2);
     if (rings % 2) ++rings;
+    int rows = rings + (stretch > 0 ? 1 : 0);
+    auto ring = size_t(std::max(0, seg) + 1);
+    Builder b(*m, ring * size_t(rows + 1), size_t(rows) * size_t(std::max(0, seg)) * 6);
     int base = 0;
     for (int j = 0; j <= rings; ++j) {
         float phi = Mathf::PI * j / rings;  // 0 at the top
@@ -150,7 +164,6 @@ std::shared_ptr<Mesh> Pill(float r, float stretch, int seg) {
             }
         }
     }
-    int rows = rings + (stretch > 0 ? 1 : 0);
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < seg; ++i) {
             auto a = std::uint32_t(base + j * (seg + 1) + i);
@@ -168,10 +181,41 @@ std::shared_ptr<Mesh> Mesh::Capsule(float r, float height, int seg) {
 
 std::shared_ptr<Mesh> Mesh::Sphere(float r, int seg) { return Finish(Pill(r, 0.0f, seg)); }
 
+namespace {
+// Held weakly: a shape goes with the last prop using it, so a scene change frees its meshes.
+std::shared_ptr<Mesh> Shared(int kind, Vector3 a, int seg, const std::function<std::shared_ptr<Mesh>()>& make) {
+    using Key = std::pair<std::array<float, 4>, int>;
+    static std::mutex lock;
+    static std::map<Key, std::weak_ptr<Mesh>> made;
+    static size_t pruneAt = 64;
+    std::lock_guard<std::mutex> hold(lock);
+    Key key{{float(kind), a.x, a.y, a.z}, seg};
+    auto& slot = made[key];
+    if (auto m = slot.lock()) return m;
+    auto m = make();
+    slot = m;
+    if (made.size() >= pruneAt) {
+        std::erase_if(made, [](const auto& e) { return e.second.expired(); });
+        pruneAt = std::max<size_t>(64, made.size() * 2);
+    }
+    return m;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::SharedBox(Vector3 size) {
+    return Shared(0, size, 0, [&] { return Box(size); });
+}
+std::shared_ptr<Mesh> Mesh::SharedCylinder(float r, float height, int seg) {
+    return Shared(1, {r, height, 0}, seg, [&] { return Cylinder(r, height, seg); });
+}
+std::shared_ptr<Mesh> Mesh::SharedSphere(float r, int seg) {
+    return Shared(2, {r, 0, 0}, seg, [&] { return Sphere(r, seg); });
+}
+
 std::shared_ptr<Mesh> Mesh::Plane(Vector2 size, int sub, Vector2 tiling) {
     auto m = std::make_shared<Mesh>();
-    Builder b{*m};
     sub = std::max(1, sub);
+    Builder b(*m, size_t(sub + 1) * size_t(sub + 1), size_t(sub) * size_t(sub) * 6);
     for (int j = 0; j <= sub; ++j)
         for (int i = 0; i <= sub; ++i) {
             float u = float(i) / sub, v = float(j) / sub;
@@ -215,10 +259,10 @@ std::shared_ptr<Mesh> Mesh::Ribbon(const std::vector<Vector3>& pts, float width,
                                    float offset, bool closed) {
     auto m = std::make_shared<Mesh>();
     if (pts.size() < 2) return Finish(m);
-    Builder b{*m};
+    size_t n = pts.size() + (closed ? 1 : 0);
+    Builder b(*m, n * 2, (n - 1) * 6);
     auto sides = Sides(pts, closed);
     float along = 0;
-    size_t n = pts.size() + (closed ? 1 : 0);
     for (size_t k = 0; k < n; ++k) {
         size_t i = k % pts.size();
         if (k > 0) along += glm::length(pts[i] - pts[(k - 1) % pts.size()]);

@@ -61,6 +61,11 @@ public:
     // In the XZ plane facing +Y; uv tiles `tiling` times over it.
     static std::shared_ptr<Mesh> Plane(Vector2 size = Vector2(10.0f), int subdivisions = 1, Vector2 tiling = Vector2(1.0f));
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 12);
+    // The same shapes, one copy per size shared by every caller while any holds it: for props
+    // that never edit their mesh (a town of equal boxes would otherwise make thousands of them).
+    static std::shared_ptr<Mesh> SharedBox(Vector3 size);
+    static std::shared_ptr<Mesh> SharedCylinder(float radius, float height, int segments);
+    static std::shared_ptr<Mesh> SharedSphere(float radius, int segments);
     // A flat strip along a polyline, lifted by `lift`, facing up. uv.x across (0..1), uv.y the
     // distance along the line divided by uvLength. Offset shifts the strip sideways (+ is right).
     static std::shared_ptr<Mesh> Ribbon(const std::vector<Vector3>& points, float width, float uvLength = 1.0f,

@@ -5,7 +5,7 @@ namespace engine {
 
 // How much the renderer spends on a frame. Kept across scenes (unlike RenderSettings).
 // Low: blob shadows, no edge smoothing, a shorter draw distance. Medium: a shadow map with
-// light filtering, smoothed edges. High: a larger, softer shadow map.
+// light filtering, smoothed edges. High: a larger shadow map, finer edged.
 struct RenderQuality {
     enum class Level { Low = 0, Medium = 1, High = 2 };
     static inline Level level = Level::High;
@@ -18,8 +18,9 @@ struct RenderQuality {
     static bool shadowMaps() { return level != Level::Low; }
     static bool blobShadows() { return level == Level::Low; }
     static bool smoothEdges() { return level != Level::Low; }
-    // Shadow map taps per pixel (each a filtered 2x2).
-    static int shadowTaps() { return level == Level::High ? 4 : 1; }
+    // Shadow map taps per pixel, each a filtered 2x2: at high the map's finer texels make the
+    // edge finer (four taps cost a software rasteriser a fifth of the frame).
+    static int shadowTaps() { return 1; }
     // Far clip of world cameras is cut to this share of what they ask for.
     static float drawDistanceScale() { return level == Level::Low ? 0.6f : 1.0f; }
 

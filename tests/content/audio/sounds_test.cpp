@@ -39,6 +39,11 @@ void Steps(const engine::AudioClip& c, int channel, float& typical, float& seam)
     seam = std::fabs(c.sample(channel) - c.sample((n - 1) * ch + channel));
 }
 
+// The tunes play from a stream: read them whole to look at their samples.
+engine::ClipRef Readable(engine::ClipRef c) {
+    return c && c->streamed() ? std::make_shared<engine::AudioClip>(c->Whole()) : c;
+}
+
 std::size_t Fingerprint(const engine::AudioClip& c) {
     std::size_t h = c.sampleCount();
     for (std::size_t i = 0; i < c.sampleCount(); ++i) h = h * 1000003u ^ std::size_t(std::lround(c.sample(i) * 4096.0f) + 4096);
@@ -64,7 +69,7 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
         std::set<std::size_t> seen;
         for (std::string_view name : CueClipNames()) {
             SCOPED_TRACE(std::string(name));
-            engine::ClipRef c = CueClip(name);
+            engine::ClipRef c = Readable(CueClip(name));
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->frequency, 48000);
             EXPECT_EQ(c->name, name);
@@ -95,7 +100,7 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
 TEST_F(Sounds, LoopsRunOnWithoutASeam) {
     SetSpeechEnabled(false);
     std::vector<std::pair<std::string, engine::ClipRef>> loops = {
-        {"menu", MusicLoop(0)}, {"gameplay", MusicLoop(1)}, {"engine", EngineLoop()},
+        {"menu", Readable(MusicLoop(0))}, {"gameplay", Readable(MusicLoop(1))}, {"engine", EngineLoop()},
         {"AC", CueClip("AC")},  {"Reverse", CueClip("Reverse")}, {"EngineRev", CueClip("EngineRev")}};
     for (auto& [what, c] : loops) {
         ASSERT_NE(c, nullptr) << what;
@@ -107,7 +112,7 @@ TEST_F(Sounds, LoopsRunOnWithoutASeam) {
         }
     }
     EXPECT_EQ(MusicLoop(0)->channels, 2);
-    EXPECT_NE(Fingerprint(*MusicLoop(0)), Fingerprint(*MusicLoop(1)));
+    EXPECT_NE(Fingerprint(*loops[0].second), Fingerprint(*loops[1].second));
     EXPECT_GE(EngineLoop()->length(), 0.5f);
 }
 

@@ -256,6 +256,32 @@ TEST_F(PhysicsTest, QueryOnlySceneryIsFoundByQueriesAndPassedByBodies) {
     EXPECT_EQ(log, std::vector<std::string>{"crate:hit:Floor"});
 }
 
+// A static mesh is read in place by the physics: new triangles must replace the old surface,
+// and indices out of range must not read past the vertices.
+TEST_F(PhysicsTest, MeshTrianglesReplacedOrOutOfRangeStayValid) {
+    auto* ground = Make("Ground");
+    auto* mc = ground->AddComponent<MeshCollider>();
+    auto quad = [](float y) { return std::vector<Vector3>{{-10, y, -10}, {10, y, -10}, {10, y, 10}, {-10, y, 10}}; };
+    mc->SetTriangles(quad(0), {0, 2, 1, 0, 3, 2});
+    Advance(0.1f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    mc->SetTriangles(quad(2), {0, 2, 1, 0, 3, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    mc->SetTriangles(quad(1), {0, 2, 1, 0, 3, 99, -4, 1, 2});
+    EXPECT_TRUE(Physics::Raycast({5, 10, -5}, {0, -1, 0}, 20, hit));
+    auto* scaled = Make("Scaled");  // read through its own copy
+    scaled->transform().localPosition = {100, 0, 0};
+    scaled->transform().localScale = {2, 1, 2};
+    scaled->AddComponent<MeshCollider>()->SetTriangles(quad(1), {0, 2, 1, 0, 3, 2});
+    Advance(0.1f);
+    ASSERT_TRUE(Physics::Raycast({115, 10, -15}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.collider->gameObject(), scaled);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, MeshFloorAndCompoundChildren) {
     auto* ground = Make("Ground");
     ground->AddComponent<MeshCollider>()->SetTriangles({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2});

@@ -42,7 +42,22 @@ TEST(MeshBuilders, TrianglesFaceOutwardAndBoundsFit) {
         }
         EXPECT_EQ(inward, 0);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds().extents()[k], c.extents[k], 0.06f);  // low-poly facets
+        // Sized exactly up front: props keep these arrays for the whole scene.
+        EXPECT_EQ(m.vertices.capacity(), m.vertices.size());
+        EXPECT_EQ(m.indices.capacity(), m.indices.size());
     }
+}
+
+TEST(MeshBuilders, SharedShapesAreOnePerSizeAndGoWithTheirLastUser) {
+    auto a = Mesh::SharedBox({1, 2, 3});
+    EXPECT_EQ(a, Mesh::SharedBox({1, 2, 3}));
+    EXPECT_NE(a, Mesh::SharedBox({1, 2, 3.5f}));
+    EXPECT_NE(Mesh::SharedCylinder(0.5f, 1, 8), Mesh::SharedCylinder(0.5f, 1, 10));
+    EXPECT_EQ(Mesh::SharedSphere(0.5f, 8)->vertices.size(), Mesh::Sphere(0.5f, 8)->vertices.size());
+    EXPECT_NEAR(a->bounds().extents().z, 1.5f, 1e-5f);
+    std::weak_ptr<Mesh> gone = a;
+    a.reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST(MeshBuilders, RibbonRunsAlongTheLineWithItsWidthAndLength) {

@@ -16,6 +16,15 @@ Matrix4 TRS(Vector3 pos, Vector3 euler, Vector3 scale) {
 
 void MeshBuild::Add(const Mesh& m, const Matrix4& at, Color col) { mesh_->Append(m, at, col); }
 
+std::shared_ptr<Mesh> MeshBuild::mesh() {
+    mesh_->vertices.shrink_to_fit();
+    mesh_->normals.shrink_to_fit();
+    mesh_->uv.shrink_to_fit();
+    mesh_->colors.shrink_to_fit();
+    mesh_->indices.shrink_to_fit();
+    return mesh_;
+}
+
 void MeshBuild::Box(Vector3 c, Vector3 size, Color col, Vector3 euler) {
     static const auto unit = Mesh::Box(Vector3(1.0f));
     Add(*unit, TRS(c, euler, size), col);

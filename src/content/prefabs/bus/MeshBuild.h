@@ -20,7 +20,8 @@ public:
     void Add(const engine::Mesh& m, const engine::Matrix4& at, engine::Color col);
 
     bool empty() const { return mesh_->vertices.empty(); }
-    std::shared_ptr<engine::Mesh> mesh() { return mesh_; }
+    // The finished mesh, its arrays cut to size (they grew by doubling; the model keeps them).
+    std::shared_ptr<engine::Mesh> mesh();
 
 private:
     std::shared_ptr<engine::Mesh> mesh_;

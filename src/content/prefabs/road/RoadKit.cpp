@@ -170,14 +170,14 @@ GameObject* Figure(const std::string& name, Transform* parent, Vector3 pos, floa
     float shoulder = hip + torso;
     for (auto [n, x] : {std::pair{"LegL", -0.07f * H}, std::pair{"LegR", 0.07f * H}}) {
         GameObject* pivot = Empty(n, t, {x, hip, 0});
-        SolidShared("Leg", Mesh::Box({0.11f * H, legLen, 0.12f * H}), Mat(trousers), {0, -legLen * 0.5f, 0},
+        SolidShared("Leg", Mesh::SharedBox({0.11f * H, legLen, 0.12f * H}), Mat(trousers), {0, -legLen * 0.5f, 0},
                     &pivot->transform());
     }
-    SolidShared("Torso", Mesh::Box({0.28f * H, torso, 0.16f * H}), Mat(shirt), {0, hip + torso * 0.5f, 0}, t);
-    SolidShared("Head", Mesh::Sphere(head * 0.5f, 10), Mat(skin), {0, shoulder + head * 0.6f, 0}, t);
+    SolidShared("Torso", Mesh::SharedBox({0.28f * H, torso, 0.16f * H}), Mat(shirt), {0, hip + torso * 0.5f, 0}, t);
+    SolidShared("Head", Mesh::SharedSphere(head * 0.5f, 10), Mat(skin), {0, shoulder + head * 0.6f, 0}, t);
     for (auto [n, x] : {std::pair{"ArmL", -0.18f * H}, std::pair{"ArmR", 0.18f * H}}) {
         GameObject* pivot = Empty(n, t, {x, shoulder - 0.02f * H, 0});
-        SolidShared("Arm", Mesh::Box({0.08f * H, torso * 0.95f, 0.09f * H}), Mat(shirt), {0, -torso * 0.47f, 0},
+        SolidShared("Arm", Mesh::SharedBox({0.08f * H, torso * 0.95f, 0.09f * H}), Mat(shirt), {0, -torso * 0.47f, 0},
                     &pivot->transform());
     }
     return root;
@@ -196,7 +196,7 @@ AnimationClipRef WalkClip(GameObject* root, std::initializer_list<Limb> limbs, f
 }
 
 GameObject* BarrierArm(const std::string& name, Transform* parent, Vector3 pivotPos, float length) {
-    SolidShared("BarrierPost", Mesh::Box({0.5f, pivotPos.y + 0.2f, 0.5f}), Mat(palette::markingYellow),
+    SolidShared("BarrierPost", Mesh::SharedBox({0.5f, pivotPos.y + 0.2f, 0.5f}), Mat(palette::markingYellow),
                 {pivotPos.x + 0.35f, (pivotPos.y + 0.2f) * 0.5f, pivotPos.z}, parent);
     GameObject* pivot = Empty(name, parent, pivotPos);
     Transform* p = &pivot->transform();
@@ -204,9 +204,9 @@ GameObject* BarrierArm(const std::string& name, Transform* parent, Vector3 pivot
     int bands = std::max(2, int(std::round(length)));
     float band = length / float(bands);
     for (int i = 0; i < bands; ++i)
-        SolidShared("Band", Mesh::Box({band, 0.16f, 0.12f}), Mat(i % 2 ? palette::marking : palette::bad),
+        SolidShared("Band", Mesh::SharedBox({band, 0.16f, 0.12f}), Mat(i % 2 ? palette::marking : palette::bad),
                     {-(i + 0.5f) * band, 0, 0}, p);
-    SolidShared("Tip", Mesh::Box({0.1f, 0.22f, 0.16f}), Glow(palette::lampRed), {-length, 0, 0}, p);
+    SolidShared("Tip", Mesh::SharedBox({0.1f, 0.22f, 0.16f}), Glow(palette::lampRed), {-length, 0, 0}, p);
     auto* anim = pivot->AddComponent<Animator>();
     // The arm reaches along -X, so lifting it turns about -Z.
     anim->controller = BarrierController(p, 80.0f, 1.2f, {0, 0, -1});
