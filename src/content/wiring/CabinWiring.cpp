@@ -182,6 +182,9 @@ void WireCabin(const LevelParts& parts) {
         g->hudGauges = hudGauges;
         if (engineKey) g->engineKey = engineKey->GetComponent<RectTransform>();
         g->engineKeyInCabin = kEngineKeyInCabin;
+        // At the seat the driver's head and shoulders are where the eye is. The animator and the
+        // walk stay on the figure's root; only the drawn body goes.
+        if (Transform* body = bus->transform().Find("StartingCutScene/Driver/Model")) g->driverFigure = body->gameObject();
         for (const char* side : {"Left", "Right"}) {
             GameObject* cam = FindDeep(cabin, std::string("MirrorCamera") + side);
             GameObject* glass = FindDeep(cabin, std::string("MirrorGlass") + side);

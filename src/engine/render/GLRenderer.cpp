@@ -527,6 +527,11 @@ struct GLRenderer::Impl {
     // always see a depth texture, which WebGL checks).
     GLuint shadowTex = 0, shadowFbo = 0;
     int shadowSize = 0;
+    // What stands still, drawn once into a map of its own while the map's square and those
+    // casters stay put; each frame starts from a copy of it and draws only what moves.
+    GLuint stillTex = 0, stillFbo = 0;
+    int stillSize = 0;
+    std::uint64_t stillKey = 0;
     bool shadowOn = false;
     ShadowPass shadow;  // settings of this frame's map (no casters kept)
     GLint dViewProj;
@@ -670,6 +675,24 @@ struct GLRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    void SizeStillMap(int size) {
+        if (size == stillSize) return;
+        stillSize = size;
+        stillKey = 0;
+        if (!stillTex) glGenTextures(1, &stillTex);
+        glBindTexture(GL_TEXTURE_2D, stillTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        if (!stillFbo) glGenFramebuffers(1, &stillFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     void BuildScene(int w, int h, Smoothing mode) {
         if (sceneFbo && w == sceneW && h == sceneH && mode == builtMode) return;
         if (sceneColorRb) glDeleteRenderbuffers(1, &sceneColorRb);
@@ -742,6 +765,8 @@ GLRenderer::~GLRenderer() {
         if (impl_->sceneDepth) glDeleteRenderbuffers(1, &impl_->sceneDepth);
         if (impl_->shadowTex) glDeleteTextures(1, &impl_->shadowTex);
         if (impl_->shadowFbo) glDeleteFramebuffers(1, &impl_->shadowFbo);
+        if (impl_->stillTex) glDeleteTextures(1, &impl_->stillTex);
+        if (impl_->stillFbo) glDeleteFramebuffers(1, &impl_->stillFbo);
     }
     impl_->white.reset();
     impl_->softCircle.reset();
@@ -878,44 +903,70 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     I.shadow.taps = sp.taps;
     I.shadow.size = sp.size;
     I.SizeShadowMap(sp.size);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
-    I.Viewport(0, 0, sp.size, sp.size);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Only the faces toward the sun: they are what lies nearest it, so a closed shape casts the
     // same shadow for half the fill, and a shell open on its far side still casts. Double-sided
     // materials cast with both faces. The receiver's normal offset handles acne.
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);  // the sun's view is not mirrored like the cameras'
-    bool culling = false;
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(I.depth.id);
     glUniformMatrix4fv(I.dViewProj, 1, GL_FALSE, &sp.viewProj[0][0]);
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sp.matrices.size() * sizeof(Matrix4)), sp.matrices.data(), GL_STREAM_DRAW);
-    for (auto& b : sp.batches) {
-        I.UploadMesh(*b.mesh);
-        auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
-        if (g->count == 0) continue;
-        glBindVertexArray(g->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-        for (int k = 0; k < 4; ++k)
-            glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
-        if (culling == b.twoSided) {
-            culling = !b.twoSided;
-            if (culling) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+    bool culling = true;
+    auto draw = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const ShadowPass::Batch& b = sp.batches[i];
+            I.UploadMesh(*b.mesh);
+            auto* g = static_cast<GpuMesh*>(b.mesh->gpu.get());
+            if (g->count == 0) continue;
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+            for (int k = 0; k < 4; ++k)
+                glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                      (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
+            if (culling == b.twoSided) {
+                culling = !b.twoSided;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), g->indexType(), nullptr, b.count);
+            ++drawCalls;
+            triangles += long(g->count / 3) * b.count;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), g->indexType(), nullptr, b.count);
-        ++drawCalls;
-        triangles += long(g->count / 3) * b.count;
+    };
+    auto start = [&](GLuint fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        I.Viewport(0, 0, sp.size, sp.size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        culling = true;
+        glEnable(GL_CULL_FACE);
+    };
+    size_t still = std::min(size_t(std::max(sp.firstMoving, 0)), sp.batches.size());
+    if (still > 0 && sp.stillKey != 0 && !I.warming) {
+        I.SizeStillMap(sp.size);
+        if (sp.stillKey != I.stillKey) {
+            start(I.stillFbo);
+            draw(0, still);
+            I.stillKey = sp.stillKey;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.shadowFbo);
+        glBlitFramebuffer(0, 0, sp.size, sp.size, 0, 0, sp.size, sp.size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
+        I.Viewport(0, 0, sp.size, sp.size);
+        glEnable(GL_CULL_FACE);
+        culling = true;
+        draw(still, sp.batches.size());
+    } else {
+        start(I.shadowFbo);
+        draw(0, sp.batches.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

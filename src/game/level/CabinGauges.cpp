@@ -34,6 +34,7 @@ void CabinGauges::Layout(bool cabin) {
     if (cabin == laidOutForCabin_) return;
     laidOutForCabin_ = cabin;
     if (GameObject* g = hudGauges.get()) g->SetActive(!cabin);
+    if (GameObject* d = driverFigure.get()) d->SetActive(!cabin);
     if (RectTransform* key = engineKey.get()) {
         if (cabin) engineKeyAway_ = key->anchoredPosition;
         key->anchoredPosition = cabin ? engineKeyInCabin : engineKeyAway_;

@@ -2,7 +2,7 @@
 // The driver's dashboard: speedometer and fuel needles and the steering wheel, posed every frame
 // from the bus's controller. While the driving camera looks from the seat, the HUD makes room
 // for it: its own gauges go (the dashboard shows the same), the engine key moves off the wheel,
-// and the mirrors' cameras run.
+// the driver's own figure goes from in front of the eye, and the mirrors' cameras run.
 #include <memory>
 #include <vector>
 
@@ -30,6 +30,7 @@ public:
     engine::Ref<engine::GameObject> hudGauges;          // hidden in the cabin view
     engine::Ref<engine::RectTransform> engineKey;       // moved in the cabin view
     engine::Vector2 engineKeyInCabin{0.0f};             // its anchored position there
+    engine::Ref<engine::GameObject> driverFigure;       // the driver's body: the view is his own eyes
     // Each mirror's camera, drawn only in the cabin view, and the glass showing its picture
     // (`mirrorStill` while it is off).
     std::vector<engine::Ref<engine::Camera>> mirrorCameras;

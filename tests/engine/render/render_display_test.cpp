@@ -304,6 +304,24 @@ TEST_F(ShadowScene, BoxShadowDarkensTheFloorBelowItOnly) {
     RenderQuality::level = RenderQuality::Level::High;
 }
 
+// What stands still is kept in the shadow map from frame to frame: a caster that stood long
+// enough to be kept and then moves takes its shadow with it in that same frame.
+TEST_F(ShadowScene, AKeptCasterThatMovesLeavesNoShadowBehind) {
+    Build();
+    Box({5, 3, 0}, Material::Create(Color::white()));  // stays: the kept part is not empty after the move
+    for (int i = 0; i < 100; ++i) {
+        Platform::PumpEvents();
+        Engine::Get().Frame(1.0f / 60.0f);
+        Platform::Present();
+    }
+    EXPECT_LT(Under(Draw()), 0.4f);
+    box->transform().localPosition = {-4, 3, 0};
+    Shot s = Draw();
+    EXPECT_GT(Under(s), 0.8f) << "the shadow stayed where the box stood";
+    Vector3 p = Camera::main()->WorldToScreenPoint({-4, 0, 0});
+    EXPECT_LT(s.at(int(p.x), int(p.y)).g, 0.4f);
+}
+
 // The shadow map takes the faces toward the sun: a single upward face (a roof, a canopy) casts,
 // and a closed box casts the same as it did with both faces.
 TEST_F(ShadowScene, AFaceTowardTheSunCastsOnItsOwn) {

@@ -105,7 +105,7 @@ TEST_F(CabinScene, NeedlesAndWheelFollowSpeedFuelAndSteering) {
     EXPECT_FLOAT_EQ(cam->GetComponent<Camera>()->fieldOfView, chaseFov);
 }
 
-TEST_F(CabinScene, SeatViewHidesTheHudGaugesMovesTheEngineKeyAndRunsTheMirrors) {
+TEST_F(CabinScene, SeatViewHidesTheHudGaugesAndTheDriverMovesTheEngineKeyAndRunsTheMirrors) {
     busway::content::RegisterAllScenes();
     SceneManager::LoadScene("CourtesyModeNew");
     Frame();
@@ -116,7 +116,7 @@ TEST_F(CabinScene, SeatViewHidesTheHudGaugesMovesTheEngineKeyAndRunsTheMirrors) 
     ASSERT_NE(bus, nullptr);
     gh->GameplayPanel->SetActive(true);
     auto* g = busway::content::FindDeep(bus->gameObject(), "Cabin")->GetComponent<CabinGauges>();
-    ASSERT_TRUE(g && g->hudGauges && g->engineKey && g->drivingCamera);
+    ASSERT_TRUE(g && g->hudGauges && g->engineKey && g->drivingCamera && g->driverFigure);
     ASSERT_EQ(g->mirrorCameras.size(), 2u);
     ASSERT_EQ(g->mirrorGlass.size(), 2u);
     const Vector2 keyAway = g->engineKey->anchoredPosition;
@@ -143,6 +143,7 @@ TEST_F(CabinScene, SeatViewHidesTheHudGaugesMovesTheEngineKeyAndRunsTheMirrors) 
         Frame();
         const int q = int(s.quality);
         EXPECT_EQ(g->hudGauges->activeSelf(), !s.cabin) << q;
+        EXPECT_EQ(g->driverFigure->activeInHierarchy(), !s.cabin) << q << " the driver's body in front of his own eye";
         EXPECT_EQ(g->engineKey->anchoredPosition == keyAway, !s.cabin) << q;
         EXPECT_EQ(mirrorsOn(), s.mirrors) << q << " cabin " << s.cabin;
         if (s.mirrors == 0)

@@ -68,7 +68,8 @@ void BuildShell(const Model& md, Built& b) {
             const Band& bd = md.bands[k];
             std::vector<Span> rowCuts = k == 0 ? cuts : gaps;
             for (Span p : Subtract({zRear + 0.25f, zFront - 0.25f}, rowCuts)) {
-                b.glass.Box({x - s * 0.01f, (bd.bottom + bd.top) * 0.5f, (p.a + p.b) * 0.5f}, {0.04f, bd.top - bd.bottom, p.b - p.a});
+                // Thinner than the wall, so no face of the glass lies in a pillar's face and flickers.
+                b.glass.Box({x - s * 0.01f, (bd.bottom + bd.top) * 0.5f, (p.a + p.b) * 0.5f}, {0.03f, bd.top - bd.bottom, p.b - p.a});
                 int n = std::max(1, int(std::round((p.b - p.a) / 1.35f)));
                 for (int i = 0; i <= n; ++i) {
                     float z = p.a + (p.b - p.a) * float(i) / float(n);
