@@ -1,5 +1,6 @@
 #pragma once
 // Frame data handed from the render system to the GL backend. Private to the renderer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,14 @@ struct ShadowPass {
         bool twoSided;  // both faces cast (a double-sided material); else only those facing the sun
     };
     std::vector<Batch> batches;
+    // Batches before firstMoving are casters standing still; stillKey names the map's square and
+    // those casters (0: none to keep), so their depth is drawn again only when it changes.
+    int firstMoving = 0;
+    std::uint64_t stillKey = 0;
     void Clear() {
         size = 0;
+        firstMoving = 0;
+        stillKey = 0;
         matrices.clear();
         batches.clear();
     }

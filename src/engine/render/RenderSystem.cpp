@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <unordered_map>
 
 #include "engine/app/Platform.h"
 #include "engine/core/Debug.h"
@@ -57,6 +58,7 @@ struct Cached {
     Matrix4 world;
     Vector3 center, extents;
     int layer;
+    std::uint64_t stamp;  // of its transform: unchanged while it stands still
 };
 
 struct DrawKey {
@@ -252,10 +254,27 @@ struct Scratch {
     struct Caster {
         const Mesh* mesh;
         bool twoSided;
+        bool standing;
         int cached;
     };
     std::vector<Caster> casters;
+    // Since which frame each shadow caster's transform has been what it is now.
+    struct Still {
+        std::uint64_t stamp = 0;
+        std::uint64_t since = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Still> still;
+    std::uint64_t frame = 0;
 };
+
+// A caster still this many frames goes into the kept part of the shadow map: a car stopping
+// for a moment is not worth drawing the whole kept part again for, twice.
+constexpr std::uint64_t kStandingFrames = 90;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
 
 Scratch& S() {
     static Scratch s;
@@ -330,7 +349,8 @@ void RenderSystem::Prepare(bool draw) {
         Transform::ReadOnlyPass readOnly;  // each parent's chain is compared once, not once a child
         for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
             if (!r->mesh || r->materials.empty() || r->mesh->indexCount() == 0) continue;
-            Cached c{r, r->gameObject()->transform().localToWorldMatrix(), {}, {}, r->gameObject()->layer};
+            const Transform& t = r->gameObject()->transform();
+            Cached c{r, t.localToWorldMatrix(), {}, {}, r->gameObject()->layer, t.chainStamp()};
             const Bounds& b = r->mesh->bounds();
             c.center = Vector3(c.world * Vector4(b.center(), 1.0f));
             Vector3 e = b.extents(), ext(0.0f);
@@ -387,6 +407,11 @@ void RenderSystem::Prepare(bool draw) {
         fwd.y = 0;
         fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vector3(0, 0, 1);
         Vector3 focus = viewer->transform()->position() + fwd * (radius * 0.7f);
+        // The square moves in steps of an eighth of its size (in whole texels within them), so
+        // what stands still is drawn into it again only every few metres.
+        float step = radius / 8.0f;
+        focus = Vector3(std::floor(focus.x / step + 0.5f) * step, std::floor(focus.y / step + 0.5f) * step,
+                        std::floor(focus.z / step + 0.5f) * step);
         ShadowFrame f = FitShadow(light.lightDir, focus, radius, RenderQuality::shadowMapSize(), 150.0f);
         shadow.size = RenderQuality::shadowMapSize();
         shadow.viewProj = f.viewProj;
@@ -399,23 +424,45 @@ void RenderSystem::Prepare(bool draw) {
         FrustumPlanes(f.viewProj, planes);
         auto& casters = sc.casters;
         casters.clear();
+        auto& still = sc.still;
+        if (still.size() > cache.size() * 2 + 1024) still.clear();  // renderers long gone
+        if (!warming_) ++sc.frame;
         for (int i = 0; i < int(cache.size()); ++i) {
             const Cached& c = cache[size_t(i)];
             if (!c.r->castShadows || !(viewer->cullingMask & (1 << c.layer)) || c.r->materials[0]->transparent()) continue;
             if (!Visible(planes, c.center, c.extents)) continue;
-            casters.push_back({c.r->mesh.get(), c.r->materials[0]->doubleSided, i});
+            Scratch::Still& st = still[c.r];
+            if (st.stamp != c.stamp) st = {c.stamp, sc.frame};
+            bool standing = sc.frame - st.since >= kStandingFrames;
+            casters.push_back({c.r->mesh.get(), c.r->materials[0]->doubleSided, standing, i});
         }
         std::sort(casters.begin(), casters.end(), [](const Scratch::Caster& a, const Scratch::Caster& b) {
+            if (a.standing != b.standing) return a.standing > b.standing;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.twoSided != b.twoSided) return a.twoSided < b.twoSided;
             return a.cached < b.cached;
         });
+        // The kept part is named by the square and everything drawn into it.
+        std::uint64_t key = Mix(0, std::uint64_t(shadow.size));
+        const auto* words = reinterpret_cast<const std::uint32_t*>(&f.viewProj[0][0]);
+        for (int k = 0; k < 16; ++k) key = Mix(key, words[k]);
+        bool anyStanding = false, lastStanding = false;
+        auto& batches = shadow.batches;
         for (auto& k : casters) {
-            if (!shadow.batches.empty() && shadow.batches.back().mesh == k.mesh && shadow.batches.back().twoSided == k.twoSided)
-                ++shadow.batches.back().count;
-            else shadow.batches.push_back({k.mesh, int(shadow.matrices.size()), 1, k.twoSided});
+            if (k.standing) {
+                const Cached& c = cache[size_t(k.cached)];
+                anyStanding = true;
+                key = Mix(Mix(Mix(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(c.r))), c.stamp),
+                          Mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(k.mesh)), k.mesh->version * 2 + (k.twoSided ? 1 : 0)));
+            }
+            if (!batches.empty() && batches.back().mesh == k.mesh && batches.back().twoSided == k.twoSided && lastStanding == k.standing)
+                ++batches.back().count;
+            else batches.push_back({k.mesh, int(shadow.matrices.size()), 1, k.twoSided});
+            lastStanding = k.standing;
+            if (k.standing) shadow.firstMoving = int(batches.size());
             shadow.matrices.push_back(cache[size_t(k.cached)].world);
         }
+        shadow.stillKey = anyStanding ? (key ? key : 1) : 0;
         stats_.shadowCasters = int(casters.size());
     }
     lap(stats_.prepare);
