@@ -1194,6 +1194,8 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
 
 void GLRenderer::Finish() { glFinish(); }
 
+void GLRenderer::Upload(const Mesh& mesh) { impl_->UploadMesh(mesh); }
+
 bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     w = impl_->dw;
     h = impl_->dh;
