@@ -295,7 +295,7 @@ layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
 #ifndef SMOOTH
-    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // only ever scaled: at size there is no copy
+    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // scaled, or at size into a window without depth
 #else
 #ifdef EXACT
     ivec2 at = ivec2(gl_FragCoord.xy);
@@ -520,6 +520,7 @@ struct GLRenderer::Impl {
     // A software rasteriser (llvmpipe, SwiftShader) pays for every sample in fill, resolve and
     // memory: there a post pass smooths the edges instead, at a fraction of the cost.
     bool software = false;
+    bool windowDepth = true;  // the window's framebuffer has a depth buffer
     Smoothing sceneMode = Smoothing::None, builtMode = Smoothing::None;
     bool offscreen = false;
     GLuint screenFbo = 0;  // where screen passes draw this frame
@@ -791,6 +792,12 @@ bool GLRenderer::Init(std::string& err) {
     I.dViewProj = I.depth.U("uViewProj");
     I.SizeShadowMap(1);
     glGetIntegerv(GL_MAX_SAMPLES, &I.maxSamples);
+    GLint depthType = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    I.windowDepth = depthType != GL_NONE;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
         std::string name(r);
         I.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
@@ -843,7 +850,8 @@ void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     sh = std::clamp(sh, 1, I.dh);
     // A multisampled picture resolves only at its own size.
     if (smoothing == Smoothing::Multisample && (!multisampleAvailable() || sw != I.dw || sh != I.dh)) smoothing = Smoothing::PostPass;
-    I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh;
+    // Without a depth buffer of the window's own, the world always draws into the picture.
+    I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh || !I.windowDepth;
     I.sceneMode = smoothing;
     if (I.offscreen) I.BuildScene(sw, sh, smoothing);
     if (!I.sceneFbo) I.offscreen = false;
@@ -853,7 +861,7 @@ void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     glClearColor(0, 0, 0, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, I.dw, I.dh);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (I.windowDepth ? GL_DEPTH_BUFFER_BIT : 0));
     if (I.offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, I.sceneFbo);
         glViewport(0, 0, I.sceneW, I.sceneH);
@@ -1185,6 +1193,8 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
 }
 
 void GLRenderer::Finish() { glFinish(); }
+
+void GLRenderer::Upload(const Mesh& mesh) { impl_->UploadMesh(mesh); }
 
 bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     w = impl_->dw;
