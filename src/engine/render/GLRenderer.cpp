@@ -62,6 +62,7 @@ layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
 uniform mat4 uViewProj;
 uniform vec4 uUVST;
+uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -116,7 +117,7 @@ void main() {
 #ifdef TEXTURED
     vUV = aUV * uUVST.xy + uUVST.zw;
 #endif
-    vColor = aColor;
+    vColor = aColor * uColor;  // the material's colour with the vertex's, once a vertex
     gl_Position = uViewProj * w;
 }
 )";
@@ -140,7 +141,6 @@ in vec2 vUV;
 uniform sampler2D uTex;
 #endif
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform vec3 uLightColor;
@@ -168,9 +168,9 @@ float SunVisible(vec3 p) {
 layout(location = 0) out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = texture(uTex, vUV) * uColor * vColor;
+    vec4 albedo = texture(uTex, vUV) * vColor;
 #else
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = vColor;
 #endif
     vec3 c = albedo.rgb;
     if (uLit == 1) {
