@@ -9,6 +9,7 @@
 
 #include "content/audio/CueSounds.h"
 #include "engine/app/Application.h"
+#include "engine/audio/Lossless.h"
 #include "engine/audio/Speech.h"
 #include "engine/core/Workers.h"
 
@@ -43,11 +44,9 @@ const std::vector<std::string_view>& CueClipNames() {
 }
 
 namespace {
-// Kept clips are only played from here on: 16 bits a sample is plenty and halves them.
-engine::ClipRef Packed(engine::ClipRef c) {
-    if (c) c->Pack();
-    return c;
-}
+// Kept clips are only played from here on: 16 bits a sample, losslessly coded (about half
+// again), decoded as they play.
+engine::ClipRef Packed(engine::ClipRef c) { return c ? engine::Compress(*c) : c; }
 // The tunes play from their notes: a minute of stereo would be megabytes.
 engine::ClipRef MakeMusic(int which) {
     return engine::synth::StreamClip(sound::MakeMusic(which), which == 0 ? "MainMenuMusic" : "GamePlayMusic");
@@ -99,8 +98,7 @@ Warming& Warm() {
 void MakeEveryClip() {
     // The clips are independent and take 0.4 s of one core together, half of it the two tunes:
     // made side by side, the tunes are all a start-up waits for. Each tune gets its own thread
-    // (a start waits for one tune, not two in a row) at the price of its mixing buses, some
-    // 25 MB, being alive at the same time as the other's.
+    // (a start waits for one tune, not two in a row).
     std::vector<std::function<void()>> jobs;
     Cache& c = Store();
     {
@@ -130,7 +128,9 @@ void MakeEveryClip() {
             });
         }
     }
-    engine::RunJobs(jobs, 8);
+    // Two threads beside the tunes' make the cues well before the menu's tune is done; more
+    // would only hold more cues' working buffers at once while the scene is being built.
+    engine::RunJobs(jobs, 4);
     // The voices live on in the cues mixed from them; a later look-up reads the file again.
     engine::Speech::ClearMemory();
 }

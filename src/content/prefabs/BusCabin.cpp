@@ -102,7 +102,8 @@ GameObject* MakeBusCabin(Transform* bus, const CabinShape& s, std::shared_ptr<Ma
     // Low in the view, just over the wheel's rim, so the road shows above them.
     const Vector3 gaugeAt(eye.x, eye.y - 0.31f, eye.z + 0.7f);
     const float podTop = gaugeAt.y + 0.09f;
-    dash.Box({eye.x, (shelfTop + podTop) * 0.5f, gaugeAt.z + 0.07f}, {0.54f, podTop - shelfTop, 0.12f}, s.dash);
+    // The dials lean back to face the eye; the pod's face stands behind their tops, not through them.
+    dash.Box({eye.x, (shelfTop + podTop) * 0.5f, gaugeAt.z + 0.14f}, {0.54f, podTop - shelfTop, 0.12f}, s.dash);
     dash.Box({eye.x, podTop + 0.01f, gaugeAt.z + 0.04f}, {0.56f, 0.02f, 0.16f}, s.dash);
     dash.Box({eye.x, podTop + 0.01f, gaugeAt.z - 0.04f}, {0.56f, 0.02f, 0.015f}, s.accent);
     // A switch panel to the right.

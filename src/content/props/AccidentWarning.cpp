@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Lossless.h"
 #include "engine/audio/Synth.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -26,7 +27,7 @@ ClipRef FlareHiss() {
             syn::MixWrapped(s, pop, t);
         }
         syn::Normalize(s, 0.6f);
-        return syn::ToClip(std::move(s), "FlareHiss");
+        return engine::Compress(*syn::ToClip(std::move(s), "FlareHiss"));  // kept coded: seconds of floats otherwise
     }();
     return clip;
 }

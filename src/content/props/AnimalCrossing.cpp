@@ -6,6 +6,7 @@
 #include "content/wiring/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Lossless.h"
 #include "engine/audio/Synth.h"
 #include "game/road/CrossingCutScenes.h"
 #include "game/road/CrossingWalkers.h"
@@ -37,7 +38,7 @@ ClipRef AnimalCall() {
         syn::Signal s = syn::Render(t);
         syn::BandPass(s, 500.0f, 1.2f);
         syn::Normalize(s, 0.8f);
-        return syn::ToClip(std::move(s), "AnimalCall");
+        return engine::Compress(*syn::ToClip(std::move(s), "AnimalCall"));  // kept coded: seconds of floats otherwise
     }();
     return clip;
 }

@@ -9,6 +9,7 @@
 #include "content/props/Props.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Lossless.h"
 #include "engine/audio/Synth.h"
 #include "game/road/TrainActivator.h"
 
@@ -26,7 +27,7 @@ ClipRef CrossingBells() {
         syn::Signal s;
         for (int i = 0; i < 24; ++i) syn::Mix(s, sound::Bell(i % 2 ? 1120.0f : 1180.0f, 0.4f, 0.3f, 1.41f, 2.2f), 0.5f * float(i));
         syn::FadeOut(s, 0.4f);
-        return syn::ToClip(std::move(s), "CrossingBells");
+        return engine::Compress(*syn::ToClip(std::move(s), "CrossingBells"));  // kept coded: seconds of floats otherwise
     }();
     return clip;
 }
@@ -52,7 +53,7 @@ ClipRef TrainPassing() {
         syn::FadeIn(s, 1.0f);
         syn::FadeOut(s, 2.5f);
         syn::Normalize(s, 0.8f);
-        return syn::ToClip(std::move(s), "TrainPassing");
+        return engine::Compress(*syn::ToClip(std::move(s), "TrainPassing"));  // kept coded: seconds of floats otherwise
     }();
     return clip;
 }

@@ -28,6 +28,8 @@ namespace {
 
 // In the cabin view the engine key leaves the wheel for the top row, after the SEATS key.
 const Vector2 kEngineKeyInCabin{770, 850};
+// The speed limit, over the speedometer in the other views, goes up beside it, over the glass's top.
+const Vector2 kLimitSignInCabin{1000, 880};
 
 Transform* Point(GameObject* root, const std::string& name) {
     GameObject* g = FindDeep(root, name);
@@ -174,6 +176,7 @@ void WireCabin(const LevelParts& parts) {
     VehicleCamera* driving = parts.mainCamera ? parts.mainCamera->GetComponent<VehicleCamera>() : nullptr;
     GameObject* hudGauges = parts.canvas ? FindDeep(parts.canvas, "DashboardGauges") : nullptr;
     GameObject* engineKey = parts.canvas ? FindDeep(parts.canvas, "EngineArea") : nullptr;
+    GameObject* limitSign = parts.canvas ? FindDeep(parts.canvas, "speedLimitUi") : nullptr;
     for (GameObject* bus : parts.buses) {
         GameObject* cabin = bus ? FindDeep(bus, "Cabin") : nullptr;
         auto* g = cabin ? cabin->GetComponent<busway::CabinGauges>() : nullptr;
@@ -182,6 +185,8 @@ void WireCabin(const LevelParts& parts) {
         g->hudGauges = hudGauges;
         if (engineKey) g->engineKey = engineKey->GetComponent<RectTransform>();
         g->engineKeyInCabin = kEngineKeyInCabin;
+        if (limitSign) g->limitSign = limitSign->GetComponent<RectTransform>();
+        g->limitSignInCabin = kLimitSignInCabin;
         // At the seat the driver's head and shoulders are where the eye is. The animator and the
         // walk stay on the figure's root; only the drawn body goes.
         if (Transform* body = bus->transform().Find("StartingCutScene/Driver/Model")) g->driverFigure = body->gameObject();

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace busway::content::world {
 using namespace engine;
@@ -47,11 +48,6 @@ void MeshBatch::Box(Vector3 foot, Vector3 size, float yaw, Color c) {
 void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_ptr<Material> mat, bool collide) {
     for (auto& [key, mesh] : cells_) {
         if (mesh->indices.empty()) continue;
-        // The lists grew by doubling; a cell keeps its mesh for the whole scene.
-        mesh->vertices.shrink_to_fit();
-        mesh->normals.shrink_to_fit();
-        mesh->colors.shrink_to_fit();
-        mesh->indices.shrink_to_fit();
         mesh->MarkChanged();
         mesh->readable = false;  // drawn only: the renderer keeps the one copy
         auto* go = GameObject::Create(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second), parent);
@@ -60,6 +56,14 @@ void MeshBatch::Flush(Transform* parent, const std::string& name, std::shared_pt
             std::vector<int> idx(mesh->indices.begin(), mesh->indices.end());
             go->AddComponent<MeshCollider>()->SetTriangles(mesh->vertices, std::move(idx));
         }
+        // Handed to the driver as each is done, so a town's cells are never all held twice
+        // (here and there) while it is built, nor here until each is first seen.
+        if (RenderSystem::Get().Upload(*mesh)) continue;
+        // Headless the cell keeps its lists for the whole scene: they grew by doubling.
+        mesh->vertices.shrink_to_fit();
+        mesh->normals.shrink_to_fit();
+        mesh->colors.shrink_to_fit();
+        mesh->indices.shrink_to_fit();
     }
 }
 

@@ -59,10 +59,19 @@ struct Rigidbody::Internal {
     float appliedDrag = -1.0f, appliedAngularDrag = -1.0f;
 };
 
+// Bullet sets aside 4096 contact manifolds and algorithms up front (4.4 MB); a scene has a few
+// hundred touching pairs at most, and past the pools Bullet takes memory from the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsSystem::Impl {
     Impl();
     ~Impl();
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

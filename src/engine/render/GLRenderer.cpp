@@ -2,7 +2,10 @@
 
 #include "engine/render/GL.h"
 
+#include <glm/gtc/packing.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +23,10 @@ int g_context = 0;
 struct GpuMesh : GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint32_t count = 0;  // indices uploaded
+    bool shortIndices = false;
     int context = g_context;
+    GLenum indexType() const { return shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+    size_t indexOffset(std::uint32_t first) const { return size_t(first) * (shortIndices ? 2 : 4); }
     ~GpuMesh() override {
         if (!g_contextAlive || context != g_context) return;
         glDeleteVertexArrays(1, &vao);
@@ -40,6 +46,59 @@ struct GpuTexture : GpuResource {
         if (depth) glDeleteRenderbuffers(1, &depth);
     }
 };
+
+std::uint8_t Unorm8(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint16_t Unorm16(float v) { return std::uint16_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); }
+
+// What the driver keeps of a mesh: position as floats, the normal in 10 bits a component, the
+// colour in bytes and uvs in 16-bit fractions where they fit those (else floats): 24 bytes a
+// vertex for most meshes instead of 48. With a software GL the buffers live in our own memory.
+struct PackedVertices {
+    std::vector<std::uint8_t> bytes;
+    size_t stride = 0, uvOffset = 0;
+    bool byteColors = true, shortUVs = true;
+};
+
+PackedVertices PackVertices(const Mesh& m) {
+    PackedVertices out;
+    const size_t n = m.vertices.size();
+    for (size_t i = 0; i < m.colors.size() && i < n && out.byteColors; ++i) {
+        const Color& c = m.colors[i];
+        for (float v : {c.r, c.g, c.b, c.a})
+            if (!(v >= 0.0f && v <= 1.0f)) out.byteColors = false;  // bright colours keep their range
+    }
+    for (size_t i = 0; i < m.uv.size() && i < n && out.shortUVs; ++i)
+        for (float v : {m.uv[i].x, m.uv[i].y})
+            if (!(v >= 0.0f && v <= 1.0f)) out.shortUVs = false;  // tiled: floats keep the repeat exact
+    const size_t colorBytes = out.byteColors ? 4 : 16;
+    out.uvOffset = 16 + colorBytes;
+    out.stride = out.uvOffset + (out.shortUVs ? 4 : 8);
+    out.bytes.resize(n * out.stride);
+    for (size_t i = 0; i < n; ++i) {
+        std::uint8_t* v = out.bytes.data() + i * out.stride;
+        std::memcpy(v, &m.vertices[i], 12);
+        Vector3 nr = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+        float len = glm::length(nr);
+        std::uint32_t packedNormal = glm::packSnorm3x10_1x2(Vector4(len > 0.0f ? nr / len : nr, 0.0f));
+        std::memcpy(v + 12, &packedNormal, 4);
+        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        if (out.byteColors) {
+            const std::uint8_t b[4] = {Unorm8(c.r), Unorm8(c.g), Unorm8(c.b), Unorm8(c.a)};
+            std::memcpy(v + 16, b, 4);
+        } else {
+            const float f[4] = {c.r, c.g, c.b, c.a};
+            std::memcpy(v + 16, f, 16);
+        }
+        Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2(0.0f);
+        if (out.shortUVs) {
+            const std::uint16_t s[2] = {Unorm16(t.x), Unorm16(t.y)};
+            std::memcpy(v + out.uvOffset, s, 4);
+        } else {
+            std::memcpy(v + out.uvOffset, &t, 8);
+        }
+    }
+    return out;
+}
 
 // Shader bodies are shared between desktop GL 3.3 and GLES 3.0; only the prefix differs.
 const char* kPrefixDesktop = "#version 330 core\n";
@@ -232,7 +291,7 @@ layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
 #ifndef SMOOTH
-    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // only ever scaled: at size there is no copy
+    fragColor = vec4(texture(uTex, vUV).rgb, 1.0);  // scaled, or at size into a window without depth
 #else
 #ifdef EXACT
     ivec2 at = ivec2(gl_FragCoord.xy);
@@ -462,6 +521,7 @@ struct GLRenderer::Impl {
     // A software rasteriser (llvmpipe, SwiftShader) pays for every sample in fill, resolve and
     // memory: there a post pass smooths the edges instead, at a fraction of the cost.
     bool software = false;
+    bool windowDepth = true;  // the window's framebuffer has a depth buffer
     Smoothing sceneMode = Smoothing::None, builtMode = Smoothing::None;
     bool offscreen = false;
     GLuint screenFbo = 0;  // where screen passes draw this frame
@@ -503,29 +563,29 @@ struct GLRenderer::Impl {
             Debug::LogWarning("renderer: mesh released before a new GL context, not drawn");
             return;
         }
-        std::vector<float> data;
-        data.reserve(m.vertices.size() * 12);
-        for (size_t i = 0; i < m.vertices.size(); ++i) {
-            Vector3 p = m.vertices[i];
-            Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
-            Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2(0.0f);
-            Color c = i < m.colors.size() ? m.colors[i] : Color::white();
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
-        }
+        PackedVertices packed = PackVertices(m);
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        const GLsizei stride = 12 * sizeof(float);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.bytes.size()), packed.bytes.data(), GL_STATIC_DRAW);
+        const auto stride = GLsizei(packed.stride);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
+        glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, (void*)size_t(12));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)(8 * sizeof(float)));
+        if (packed.byteColors) glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)size_t(16));
+        else glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)size_t(16));
+        glEnableVertexAttribArray(2);
+        if (packed.shortUVs) glVertexAttribPointer(2, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride, (void*)packed.uvOffset);
+        else glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)packed.uvOffset);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        g->shortIndices = m.vertices.size() <= 65536;
+        if (g->shortIndices) {
+            std::vector<std::uint16_t> small(m.indices.begin(), m.indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(small.size() * 2), small.data(), GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+        }
         g->count = std::uint32_t(m.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (int k = 0; k < 4; ++k) {
@@ -554,6 +614,11 @@ struct GLRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         if (auto* t2 = dynamic_cast<const Texture2D*>(t)) {
+            if (t2->released()) {
+                // Its pixels went with the old context's copy: nothing to upload.
+                Debug::LogWarning("renderer: texture " + t2->name + " released before a new GL context, not drawn");
+                return g;
+            }
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (t2->format == Texture2D::Format::Alpha8) {
 #ifdef __EMSCRIPTEN__
@@ -572,6 +637,7 @@ struct GLRenderer::Impl {
                 glGenerateMipmap(GL_TEXTURE_2D);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
             }
+            const_cast<Texture2D*>(t2)->ReleasePixels();  // when not readable: the driver holds the copy now
         } else {
             // A render target: colour texture, depth buffer, framebuffer.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -727,6 +793,12 @@ bool GLRenderer::Init(std::string& err) {
     I.dViewProj = I.depth.U("uViewProj");
     I.SizeShadowMap(1);
     glGetIntegerv(GL_MAX_SAMPLES, &I.maxSamples);
+    GLint depthType = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    I.windowDepth = depthType != GL_NONE;
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
         std::string name(r);
         I.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
@@ -779,7 +851,8 @@ void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     sh = std::clamp(sh, 1, I.dh);
     // A multisampled picture resolves only at its own size.
     if (smoothing == Smoothing::Multisample && (!multisampleAvailable() || sw != I.dw || sh != I.dh)) smoothing = Smoothing::PostPass;
-    I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh;
+    // Without a depth buffer of the window's own, the world always draws into the picture.
+    I.offscreen = smoothing != Smoothing::None || sw != I.dw || sh != I.dh || !I.windowDepth;
     I.sceneMode = smoothing;
     if (I.offscreen) I.BuildScene(sw, sh, smoothing);
     if (!I.sceneFbo) I.offscreen = false;
@@ -789,7 +862,7 @@ void GLRenderer::BeginFrame(int w, int h, int sw, int sh, Smoothing smoothing) {
     glClearColor(0, 0, 0, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, I.dw, I.dh);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (I.windowDepth ? GL_DEPTH_BUFFER_BIT : 0));
     if (I.offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, I.sceneFbo);
         glViewport(0, 0, I.sceneW, I.sceneH);
@@ -872,7 +945,7 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
                 if (culling) glEnable(GL_CULL_FACE);
                 else glDisable(GL_CULL_FACE);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), GL_UNSIGNED_INT, nullptr, b.count);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(g->count), g->indexType(), nullptr, b.count);
             ++drawCalls;
             triangles += long(g->count / 3) * b.count;
         }
@@ -1005,7 +1078,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
             glVertexAttribPointer(GLuint(4 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   (void*)(size_t(b.first) * sizeof(Matrix4) + size_t(k) * sizeof(Vector4)));
         auto sm = b.mesh->subMesh(b.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.count), GL_UNSIGNED_INT, (void*)(size_t(sm.first) * 4), b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.count), g->indexType(), (void*)g->indexOffset(sm.first), b.count);
         ++drawCalls;
         triangles += long(sm.count / 3) * b.count;
     };
@@ -1122,6 +1195,8 @@ void GLRenderer::DrawUI(const UIDrawList& list, Vector2 window) {
 }
 
 void GLRenderer::Finish() { glFinish(); }
+
+void GLRenderer::Upload(const Mesh& mesh) { impl_->UploadMesh(mesh); }
 
 bool GLRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
     w = impl_->dw;

@@ -105,6 +105,7 @@ public:
     void DrawShadows(const ShadowPass& pass);
     void DrawCamera(const CameraPass& pass, const FrameLighting& light);
     void DrawUI(const UIDrawList& list, Vector2 windowSize);
+    void Upload(const Mesh& mesh);
     bool ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba);
     void Finish();
     int drawCalls = 0;

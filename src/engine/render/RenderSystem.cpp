@@ -241,6 +241,12 @@ void RenderSystem::RenderNow() {
     if (gl_) Prepare(true);
 }
 
+bool RenderSystem::Upload(const Mesh& mesh) {
+    if (!gl_) return false;
+    gl_->Upload(mesh);
+    return true;
+}
+
 namespace {
 
 // Scratch lists kept from frame to frame, so a frame allocates nothing once warmed up.

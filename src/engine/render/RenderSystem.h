@@ -9,6 +9,7 @@
 namespace engine {
 
 class GLRenderer;
+class Mesh;
 
 // Draws every enabled camera in depth order (render-texture cameras first), then the UI.
 // Headless there is no GL backend: components keep their state and nothing is drawn.
@@ -33,6 +34,10 @@ public:
     void Warm();
     // Draws the current state into the back buffer now (screenshots use it).
     void RenderNow();
+    // Gives a mesh to the driver now rather than on its first draw, so one that is not readable
+    // frees its arrays at once (a world build hands over each merged cell as it is done).
+    // False headless: the mesh keeps its arrays.
+    bool Upload(const Mesh& mesh);
     // The back buffer as RGBA rows, top row first. False when nothing is drawn.
     bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba);
 

@@ -15,8 +15,20 @@ Texture2D::Texture2D(int w, int h, Format f) : format(f) {
     pixels.assign(size_t(w) * size_t(h) * (f == Format::RGBA32 ? 4 : 1), 0);
 }
 
+void Texture2D::ReleasePixels() {
+    if (readable || released_) return;
+    released_ = true;
+    std::vector<std::uint8_t>().swap(pixels);
+}
+
+void Texture2D::RestorePixels(std::vector<std::uint8_t> again) {
+    if (!released_ || again.size() != size_t(width) * size_t(height) * (format == Format::RGBA32 ? 4 : 1)) return;
+    pixels = std::move(again);
+    released_ = false;
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (released_ || x < 0 || y < 0 || x >= width || y >= height) return;
     size_t i = size_t(y) * size_t(width) + size_t(x);
     if (format == Format::Alpha8) {
         pixels[i] = Byte(c.a);
@@ -29,6 +41,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    if (released_ || pixels.empty()) return {0, 0, 0, 0};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     size_t i = size_t(y) * size_t(width) + size_t(x);

@@ -37,6 +37,15 @@ public:
     void Fill(Color c);
     void Apply() { ++version; }
 
+    // A texture nothing reads back (font atlases, painted signs) is made not readable: once the
+    // renderer has uploaded it, its pixels are freed and only its size stays. Drawing, setting
+    // or reading pixels of a freed texture does nothing.
+    bool readable = true;
+    bool released() const { return released_; }
+    void ReleasePixels();
+    // Pixels for a freed texture again, as they were (the renderer's copy is not touched).
+    void RestorePixels(std::vector<std::uint8_t> again);
+
     static std::shared_ptr<Texture2D> FromPixels(int w, int h, const std::vector<Color>& px);
     static std::shared_ptr<Texture2D> Checker(int size, int cells, Color a, Color b);
     // Horizontal bands (along v), `stripes` pairs of a and b.
@@ -48,6 +57,9 @@ public:
     static std::shared_ptr<Texture2D> White();
     // Loads a PNG (or any format stb_image reads).
     static std::shared_ptr<Texture2D> Load(const std::string& path, std::string& error);
+
+private:
+    bool released_ = false;
 };
 
 // A camera's target that a UI image can show (the mini-map).

@@ -1,7 +1,9 @@
 #include "engine/ui/Font.h"
 
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,31 +17,57 @@ namespace {
 constexpr int kSizes[] = {20, 32, 48, 72, 108};
 constexpr int kFirst = 32, kCount = 224;  // ASCII and Latin-1
 
+// The glyphs go into the narrowest atlas whose square holds them, cut to the rows they fill.
 bool Bake(const std::vector<unsigned char>& ttf, int px, Font::Face& face) {
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
     float scale = stbtt_ScaleForPixelHeight(&info, float(px));
     int asc, desc, gap;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    face.pixelSize = px;
-    face.ascent = asc * scale;
-    face.descent = desc * scale;
-    face.lineGap = gap * scale;
-    int over = px <= 32 ? 2 : 1;
+    const int over = px <= 32 ? 2 : 1, padding = 1;
     std::vector<stbtt_packedchar> chars(kCount);
-    for (int side = 256; side <= 4096; side *= 2) {
-        int w = side, h = side / 2;
-        std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
+    std::vector<stbrp_rect> rects(kCount);
+    stbtt_pack_range range{};
+    range.font_size = float(px);
+    range.first_unicode_codepoint_in_range = kFirst;
+    range.num_chars = kCount;
+    range.chardata_for_range = chars.data();
+    for (int w = 128; w <= 4096; w *= 2) {
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bitmap.data(), w, h, 0, 1, nullptr)) return false;
-        stbtt_PackSetOversampling(&pc, over, over);
-        bool ok = stbtt_PackFontRange(&pc, ttf.data(), 0, float(px), kFirst, kCount, chars.data()) != 0;
+        if (!stbtt_PackBegin(&pc, nullptr, w, w, 0, padding, nullptr)) return false;
+        stbtt_PackSetOversampling(&pc, unsigned(over), unsigned(over));
+        int n = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, rects.data());
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        int h = 0;
+        bool all = true;
+        for (int i = 0; i < n; ++i) {
+            all = all && rects[size_t(i)].was_packed;
+            h = std::max(h, int(rects[size_t(i)].y + rects[size_t(i)].h));
+        }
+        if (!all) {
+            stbtt_PackEnd(&pc);
+            continue;
+        }
+        h += padding;
+        std::vector<unsigned char> bitmap(size_t(w) * size_t(h), 0);
+        pc.pixels = bitmap.data();
+        pc.height = h;
+        bool ok = stbtt_PackFontRangesRenderIntoRects(&pc, &info, &range, 1, rects.data()) != 0;
         stbtt_PackEnd(&pc);
-        if (!ok) continue;
-        face.atlas = std::make_shared<Texture2D>(w, h, Texture2D::Format::Alpha8);
-        face.atlas->pixels = std::move(bitmap);
-        face.atlas->wrapMode = WrapMode::Clamp;
-        face.atlas->name = "FontAtlas" + std::to_string(px);
+        if (!ok) return false;
+        face.pixelSize = px;
+        face.ascent = asc * scale;
+        face.descent = desc * scale;
+        face.lineGap = gap * scale;
+        if (!face.atlas) face.atlas = std::make_shared<Texture2D>();
+        Texture2D& atlas = *face.atlas;
+        atlas.width = w;
+        atlas.height = h;
+        atlas.format = Texture2D::Format::Alpha8;
+        atlas.pixels = std::move(bitmap);
+        atlas.wrapMode = WrapMode::Clamp;
+        atlas.readable = false;
+        atlas.name = "FontAtlas" + std::to_string(px);
         face.glyphs.assign(256, Font::Glyph{0, 0, 0, 0, 0, 0, 0, 0, 0});
         for (int i = 0; i < kCount; ++i) {
             const auto& c = chars[size_t(i)];
@@ -71,15 +99,14 @@ Font* Font::Get(Style style) {
         tried[i] = true;
         std::ifstream in(Path(style), std::ios::binary);
         std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (ttf.empty()) {
+        stbtt_fontinfo info;
+        if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
             fonts[i].error_ = "cannot read the font " + Path(style);
             Debug::LogError(fonts[i].error_);
         } else {
             Debug::Log("font: " + Path(style));
-            for (int px : kSizes) {
-                Face f;
-                if (Bake(ttf, px, f)) fonts[i].faces_.push_back(std::move(f));
-            }
+            fonts[i].ttf_ = std::move(ttf);
+            fonts[i].faces_.resize(std::size(kSizes));
         }
     }
     return &fonts[i];
@@ -87,9 +114,27 @@ Font* Font::Get(Style style) {
 
 const Font::Face* Font::FaceFor(float pixels) const {
     if (faces_.empty()) return nullptr;
-    for (auto& f : faces_)
-        if (float(f.pixelSize) >= pixels * 0.95f) return &f;
-    return &faces_.back();
+    size_t k = 0;
+    while (k + 1 < std::size(kSizes) && float(kSizes[k]) < pixels * 0.95f) ++k;
+    // A size that does not bake (it cannot fail for a font that loaded) falls to a smaller one.
+    for (size_t j = k + 1; j-- > 0;) {
+        Face& f = faces_[j];
+        if (f.pixelSize == 0 && !Bake(ttf_, kSizes[j], f)) continue;
+        return &f;
+    }
+    return nullptr;
+}
+
+const Texture2D& Font::Pixels(const Face& face) const {
+    Texture2D& atlas = *face.atlas;
+    if (atlas.released()) {
+        // The same bake gives the same atlas; the renderer's copy stays as it is.
+        Face again;
+        again.atlas = std::make_shared<Texture2D>();
+        Bake(ttf_, face.pixelSize, again);
+        atlas.RestorePixels(std::move(again.atlas->pixels));
+    }
+    return atlas;
 }
 
 std::vector<unsigned> Font::Decode(std::string_view s) {

@@ -35,10 +35,13 @@ void CabinGauges::Layout(bool cabin) {
     laidOutForCabin_ = cabin;
     if (GameObject* g = hudGauges.get()) g->SetActive(!cabin);
     if (GameObject* d = driverFigure.get()) d->SetActive(!cabin);
-    if (RectTransform* key = engineKey.get()) {
-        if (cabin) engineKeyAway_ = key->anchoredPosition;
-        key->anchoredPosition = cabin ? engineKeyInCabin : engineKeyAway_;
-    }
+    auto move = [cabin](RectTransform* r, Vector2 inCabin, Vector2& away) {
+        if (!r) return;
+        if (cabin) away = r->anchoredPosition;
+        r->anchoredPosition = cabin ? inCabin : away;
+    };
+    move(engineKey.get(), engineKeyInCabin, engineKeyAway_);
+    move(limitSign.get(), limitSignInCabin, limitSignAway_);
 }
 
 void CabinGauges::RunMirrors(bool cabin) {

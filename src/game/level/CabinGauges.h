@@ -1,8 +1,8 @@
 #pragma once
 // The driver's dashboard: speedometer and fuel needles and the steering wheel, posed every frame
 // from the bus's controller. While the driving camera looks from the seat, the HUD makes room
-// for it: its own gauges go (the dashboard shows the same), the engine key moves off the wheel,
-// the driver's own figure goes from in front of the eye, and the mirrors' cameras run.
+// for it: its own gauges go (the dashboard shows the same), the engine key moves off the wheel
+// and the speed limit off the dashboard's speedometer, the driver's own figure goes from in front of the eye, and the mirrors' cameras run.
 #include <memory>
 #include <vector>
 
@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::GameObject> hudGauges;          // hidden in the cabin view
     engine::Ref<engine::RectTransform> engineKey;       // moved in the cabin view
     engine::Vector2 engineKeyInCabin{0.0f};             // its anchored position there
+    engine::Ref<engine::RectTransform> limitSign;       // the speed limit, off the dashboard's speedometer
+    engine::Vector2 limitSignInCabin{0.0f};
     engine::Ref<engine::GameObject> driverFigure;       // the driver's body: the view is his own eyes
     // Each mirror's camera, drawn only in the cabin view, and the glass showing its picture
     // (`mirrorStill` while it is off).
@@ -50,7 +52,7 @@ private:
     void Layout(bool cabin);
     void RunMirrors(bool cabin);
     bool laidOutForCabin_ = false;
-    engine::Vector2 engineKeyAway_{0.0f};
+    engine::Vector2 engineKeyAway_{0.0f}, limitSignAway_{0.0f};
 };
 
 }  // namespace busway

@@ -100,8 +100,8 @@ TEST_F(Sounds, EveryCueIsADistinctCleanClipThatFitsHowItIsPlayed) {
 TEST_F(Sounds, LoopsRunOnWithoutASeam) {
     SetSpeechEnabled(false);
     std::vector<std::pair<std::string, engine::ClipRef>> loops = {
-        {"menu", Readable(MusicLoop(0))}, {"gameplay", Readable(MusicLoop(1))}, {"engine", EngineLoop()},
-        {"AC", CueClip("AC")},  {"Reverse", CueClip("Reverse")}, {"EngineRev", CueClip("EngineRev")}};
+        {"menu", Readable(MusicLoop(0))}, {"gameplay", Readable(MusicLoop(1))}, {"engine", Readable(EngineLoop())},
+        {"AC", Readable(CueClip("AC"))}, {"Reverse", Readable(CueClip("Reverse"))}, {"EngineRev", Readable(CueClip("EngineRev"))}};
     for (auto& [what, c] : loops) {
         ASSERT_NE(c, nullptr) << what;
         for (int ch = 0; ch < c->channels; ++ch) {

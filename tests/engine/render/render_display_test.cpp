@@ -157,6 +157,60 @@ TEST_F(RenderDisplay, MeshNotReadableKeepsDrawingOnceItsArraysAreFreed) {
     EXPECT_FALSE(keptMesh.vertices.empty());
 }
 
+// Meshes go to the driver packed; what does not fit the small forms keeps its full range: a
+// mesh of more vertices than 16-bit indices reach, colours above 1, uvs that tile. A texture
+// that is not readable keeps drawing once its pixels are freed.
+TEST_F(RenderDisplay, PackedMeshesKeepColoursUvsAndBigIndexRanges) {
+    MakeCamera(Color::blue());
+    auto plane = [](Vector3 at, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
+        m->doubleSided = true;
+        auto* go = GameObject::Create("Plane");
+        go->transform().localPosition = at;
+        go->transform().localRotation = Euler(-90, 0, 0);  // facing the camera
+        go->AddComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    };
+    // A quad whose vertices come after 70,000 unused ones.
+    auto big = std::make_shared<Mesh>();
+    auto quad = Mesh::Plane({2.5f, 2.5f});
+    const std::uint32_t skip = 70000;
+    big->vertices.assign(skip, Vector3(0.0f));
+    big->vertices.insert(big->vertices.end(), quad->vertices.begin(), quad->vertices.end());
+    big->normals.assign(big->vertices.size(), Vector3(0, 1, 0));
+    big->colors.assign(big->vertices.size(), Color{0.25f, 0.5f, 0.75f, 1});
+    for (std::uint32_t i : quad->indices) big->indices.push_back(i + skip);
+    big->MarkChanged();
+    plane({-3.5f, 0, 6}, big, Material::Create(Color::white(), Material::Shader::Unlit));
+    auto bright = Mesh::Plane({2.5f, 2.5f});
+    bright->colors.assign(bright->vertices.size(), Color{2, 2, 2, 1});
+    bright->MarkChanged();
+    plane({0, 0, 6}, bright, Material::Create(Color{0.25f, 0.3f, 0.4f, 1}, Material::Shader::Unlit));
+    auto stripes = Texture2D::Stripes(8, 1, Color::black(), Color::white(), true);
+    stripes->filterMode = FilterMode::Point;
+    auto tiled = Material::Create(Color::white(), Material::Shader::Unlit);
+    tiled->mainTexture = stripes;
+    plane({3.5f, 0, 6}, Mesh::Plane({2.5f, 2.5f}, 1, {3, 1}), tiled);
+
+    stripes->readable = false;  // its pixels go once uploaded; the driver's copy keeps drawing
+    for (int frame = 0; frame < 2; ++frame) {
+        Shot s = Draw();
+        const int y = s.h / 2;
+        EXPECT_TRUE(Near(s.at(55 * s.w / 320, y), {0.25f, 0.5f, 0.75f, 1}, 0.02f));
+        EXPECT_TRUE(Near(s.at(s.w / 2, y), {0.5f, 0.6f, 0.8f, 1}, 0.02f));
+        int bands = 0;
+        int last = -1;  // 0 black, 1 white; the blue background is not counted
+        for (int x = 210 * s.w / 320; x < s.w; ++x) {
+            Color p = s.at(x, y);
+            if (p.b > 0.5f && p.r < 0.5f) continue;
+            int shade = p.r > 0.5f ? 1 : 0;
+            if (shade != last) last = shade, ++bands;
+        }
+        EXPECT_EQ(bands, 6) << frame;  // three repeats of a black and a white half
+        EXPECT_TRUE(stripes->released() && stripes->pixels.empty());
+    }
+    stripes->SetPixel(0, 0, Color::red());  // a freed texture takes no pixels
+    EXPECT_TRUE(stripes->pixels.empty());
+}
+
 TEST_F(RenderDisplay, LightFallsOnTheFaceTowardTheCamera) {
     MakeCamera(Color::black());
     RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color::black();

@@ -387,3 +387,31 @@ TEST(RadialFill, CoversTheAnglesItShould) {
 }
 
 }  // namespace
+
+namespace {
+// Each size is baked on first use into an atlas cut to the rows its glyphs fill; an atlas the
+// renderer freed comes back the same for code that paints with the glyphs (road signs).
+TEST(Fonts, AtlasesHoldEveryGlyphAndComeBackTheSameOnceFreed) {
+    for (auto style : {Font::Style::Normal, Font::Style::Bold}) {
+        Font* font = Font::Get(style);
+        ASSERT_TRUE(font->loaded()) << font->error();
+        for (float px : {14.0f, 32.0f, 60.0f, 200.0f}) {
+            const Font::Face* face = font->FaceFor(px);
+            ASSERT_NE(face, nullptr);
+            const Texture2D& atlas = font->Pixels(*face);
+            ASSERT_EQ(atlas.pixels.size(), size_t(atlas.width) * size_t(atlas.height));
+            for (unsigned cp : {unsigned('A'), unsigned('g'), 0xe9u, 0xffu}) {
+                const Font::Glyph& g = face->glyph(cp);
+                EXPECT_GT(g.advance, 0.0f);
+                EXPECT_TRUE(g.s0 >= 0 && g.s1 <= 1 && g.t0 >= 0 && g.t1 <= 1 && g.s0 < g.s1 && g.t0 < g.t1) << px << " " << cp;
+            }
+            const std::vector<std::uint8_t> baked = atlas.pixels;
+            face->atlas->ReleasePixels();
+            EXPECT_TRUE(face->atlas->pixels.empty());
+            EXPECT_EQ(face->atlas->GetPixel(0, 0).a, 0.0f);
+            EXPECT_EQ(font->Pixels(*face).pixels, baked) << px;
+            EXPECT_FALSE(face->atlas->released());
+        }
+    }
+}
+}  // namespace

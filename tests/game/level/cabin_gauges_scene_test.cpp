@@ -105,7 +105,7 @@ TEST_F(CabinScene, NeedlesAndWheelFollowSpeedFuelAndSteering) {
     EXPECT_FLOAT_EQ(cam->GetComponent<Camera>()->fieldOfView, chaseFov);
 }
 
-TEST_F(CabinScene, SeatViewHidesTheHudGaugesAndTheDriverMovesTheEngineKeyAndRunsTheMirrors) {
+TEST_F(CabinScene, SeatViewHidesTheHudGaugesAndTheDriverMovesTheEngineKeyAndLimitAndRunsTheMirrors) {
     busway::content::RegisterAllScenes();
     SceneManager::LoadScene("CourtesyModeNew");
     Frame();
@@ -116,10 +116,10 @@ TEST_F(CabinScene, SeatViewHidesTheHudGaugesAndTheDriverMovesTheEngineKeyAndRuns
     ASSERT_NE(bus, nullptr);
     gh->GameplayPanel->SetActive(true);
     auto* g = busway::content::FindDeep(bus->gameObject(), "Cabin")->GetComponent<CabinGauges>();
-    ASSERT_TRUE(g && g->hudGauges && g->engineKey && g->drivingCamera && g->driverFigure);
+    ASSERT_TRUE(g && g->hudGauges && g->engineKey && g->limitSign && g->drivingCamera && g->driverFigure);
     ASSERT_EQ(g->mirrorCameras.size(), 2u);
     ASSERT_EQ(g->mirrorGlass.size(), 2u);
-    const Vector2 keyAway = g->engineKey->anchoredPosition;
+    const Vector2 keyAway = g->engineKey->anchoredPosition, signAway = g->limitSign->anchoredPosition;
     auto mirrorsOn = [&] {
         int on = 0;
         for (size_t i = 0; i < 2; ++i)
@@ -145,6 +145,7 @@ TEST_F(CabinScene, SeatViewHidesTheHudGaugesAndTheDriverMovesTheEngineKeyAndRuns
         EXPECT_EQ(g->hudGauges->activeSelf(), !s.cabin) << q;
         EXPECT_EQ(g->driverFigure->activeInHierarchy(), !s.cabin) << q << " the driver's body in front of his own eye";
         EXPECT_EQ(g->engineKey->anchoredPosition == keyAway, !s.cabin) << q;
+        EXPECT_EQ(g->limitSign->anchoredPosition == signAway, !s.cabin) << q << " the limit over the dashboard's dial";
         EXPECT_EQ(mirrorsOn(), s.mirrors) << q << " cabin " << s.cabin;
         if (s.mirrors == 0)
             for (auto& m : g->mirrorGlass) EXPECT_EQ(m->mainTexture, g->mirrorStill) << q;

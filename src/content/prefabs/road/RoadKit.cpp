@@ -78,7 +78,7 @@ std::shared_ptr<Texture2D> PaintText(const std::string& text, Color bg, Color fg
     // Row 0 is the bottom row of a texture.
     std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
     if (face && face->atlas) {
-        const Texture2D& atlas = *face->atlas;
+        const Texture2D& atlas = font->Pixels(*face);
         float ascent = face->ascent * scale, descent = face->descent * scale;
         float baseline = float(pad) + (float(pixels) - (ascent - descent)) * 0.5f - descent;
         float pen = float(pad);
@@ -104,6 +104,7 @@ std::shared_ptr<Texture2D> PaintText(const std::string& text, Color bg, Color fg
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) tex->SetPixel(x, y, Color::Lerp(bg, fg, cover[size_t(y) * size_t(w) + size_t(x)]));
     tex->wrapMode = WrapMode::Clamp;
+    tex->readable = false;  // drawn only: the driver keeps the one copy
     tex->name = "Text:" + text;
     tex->Apply();
     return tex;
