@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -74,7 +75,11 @@ bool Platform::Init(const Config& c, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Smoothed edges draw the world into the renderer's own picture, which has its depth: the
+    // window's would be a full-screen buffer never used. Only a game started at low quality
+    // draws straight into the window (and, should it move up, goes through the picture too).
+    const bool straight = RenderQuality::level == RenderQuality::Level::Low && !RenderQuality::automatic;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, straight ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (c.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
