@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "content/audio/Sounds.h"
 #include "engine/audio/Mixer.h"
 
 using namespace engine;
@@ -55,3 +56,29 @@ static void BM_SyncFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// A buffer while a tune plays from its notes (0: the menu's, 1: the drive's) and, with the
+// second argument, eight coded cues beside it: what streaming costs the audio thread.
+static void BM_MixStreamed(benchmark::State& state) {
+    Mixer m(48000, 2);
+    std::vector<Mixer::Wish> wishes = {{1, busway::content::MusicLoop(int(state.range(0))), 0, false, 0.5f, 1.0f, true, false}};
+    for (int i = 0; i < int(state.range(1)); ++i)
+        wishes.push_back({std::uint64_t(i + 2), busway::content::CueClip(i % 2 ? "Horn1Sound" : "AirBrake"), 0, false, 0.3f,
+                          0.9f + 0.05f * float(i), true, false});
+    std::unordered_map<std::uint64_t, Mixer::Report> reports;
+    m.Sync(wishes, reports);
+    std::vector<float> out(512 * 2);
+    for (auto _ : state) {
+        m.Mix(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_MixStreamed)->Args({0, 0})->Args({1, 0})->Args({1, 8})->Unit(benchmark::kMicrosecond);
+
+// Opening a tune's stream (the main thread, when the music starts): it renders the echo's reach
+// and the notes ringing into the start before the first frame.
+static void BM_OpenTune(benchmark::State& state) {
+    ClipRef tune = busway::content::MusicLoop(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(tune->source->Open(int(state.range(1))));
+}
+BENCHMARK(BM_OpenTune)->Args({0, 0})->Args({0, 500000})->Args({1, 0})->Unit(benchmark::kMillisecond);

@@ -128,9 +128,7 @@ void MakeEveryClip() {
             });
         }
     }
-    // Two threads beside the tunes' make the cues well before the menu's tune is done; more
-    // would only hold more cues' working buffers at once while the scene is being built.
-    engine::RunJobs(jobs, 4);
+    engine::RunJobs(jobs, 8);
     // The voices live on in the cues mixed from them; a later look-up reads the file again.
     engine::Speech::ClearMemory();
 }

@@ -23,10 +23,11 @@ public:
     void Put(std::uint32_t v, int bits) {  // bits <= 32, lowest first
         acc_ |= std::uint64_t(v) << n_;
         n_ += bits;
-        while (n_ >= 8) {
-            out_.push_back(std::uint8_t(acc_));
-            acc_ >>= 8;
-            n_ -= 8;
+        if (n_ >= 32) {
+            const std::uint32_t word = std::uint32_t(acc_);
+            out_.insert(out_.end(), {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16), std::uint8_t(word >> 24)});
+            acc_ >>= 32;
+            n_ -= 32;
         }
     }
     void Unary(std::uint32_t q) {  // q zeros, then a one
@@ -34,7 +35,7 @@ public:
         Put(1u << q, int(q) + 1);
     }
     void Flush() {
-        if (n_ > 0) out_.push_back(std::uint8_t(acc_));
+        for (; n_ > 0; n_ -= 8, acc_ >>= 8) out_.push_back(std::uint8_t(acc_));
         acc_ = 0;
         n_ = 0;
     }
@@ -101,24 +102,32 @@ std::uint32_t ZigZag(std::int32_t r) { return r >= 0 ? std::uint32_t(r) << 1 : (
 std::int32_t UnZigZag(std::uint32_t u) { return (u & 1u) ? -std::int32_t(u >> 1) - 1 : std::int32_t(u >> 1); }
 
 void EncodeChannel(BitWriter& w, const std::int32_t* x, int m) {
+    // The predictor that leaves the smallest residuals, then the Rice parameter by the log2 of
+    // their mean and its neighbours, costed exactly; raw when that is cheaper still.
+    std::vector<std::uint32_t> u(static_cast<std::size_t>(m));
+    std::uint32_t order = 0;
+    std::uint64_t bestSum = ~std::uint64_t(0);
+    for (std::uint32_t o = 0; o <= 3 && int(o) < m; ++o) {
+        std::uint64_t sum = 0;
+        for (int i = int(o); i < m; ++i) sum += ZigZag(x[i] - Predict(x, i, o));
+        if (sum < bestSum) {
+            bestSum = sum;
+            order = o;
+        }
+    }
+    for (int i = int(order); i < m; ++i) u[std::size_t(i)] = ZigZag(x[i] - Predict(x, i, order));
+    const std::uint64_t mean = bestSum / std::uint64_t(std::max(1, m - int(order)));
+    std::uint32_t k0 = 0;
+    while (k0 < 23 && (std::uint64_t(1) << (k0 + 1)) <= mean) ++k0;
     std::uint32_t bestMode = kRaw, bestK = 0;
     std::uint64_t bestCost = std::uint64_t(m) * 16;
-    std::vector<std::uint32_t> u(static_cast<std::size_t>(m));
-    for (std::uint32_t order = 0; order <= 3 && int(order) < m; ++order) {
-        std::uint64_t sum = 0;
-        for (int i = int(order); i < m; ++i) sum += u[std::size_t(i)] = ZigZag(x[i] - Predict(x, i, order));
-        // The best Rice parameter sits by log2 of the mean; try its neighbours.
-        const std::uint64_t mean = sum / std::uint64_t(std::max(1, m - int(order)));
-        std::uint32_t k0 = 0;
-        while (k0 < 23 && (std::uint64_t(1) << (k0 + 1)) <= mean) ++k0;
-        for (std::uint32_t k = k0 > 0 ? k0 - 1 : 0; k <= k0 + 2 && k < 24; ++k) {
-            std::uint64_t cost = 16u * order;
-            for (int i = int(order); i < m; ++i) cost += (u[std::size_t(i)] >> k) + 1 + k;
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestMode = order;
-                bestK = k;
-            }
+    for (std::uint32_t k = k0 > 0 ? k0 - 1 : 0; k <= k0 + 1 && k < 24; ++k) {
+        std::uint64_t cost = 16u * order;
+        for (int i = int(order); i < m; ++i) cost += (u[std::size_t(i)] >> k) + 1 + k;
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestMode = order;
+            bestK = k;
         }
     }
     w.Put(bestMode, 3);
@@ -128,10 +137,16 @@ void EncodeChannel(BitWriter& w, const std::int32_t* x, int m) {
         return;
     }
     for (int i = 0; i < int(bestMode); ++i) w.Put(std::uint16_t(x[i]), 16);
+    const std::uint32_t mask = (1u << bestK) - 1;
     for (int i = int(bestMode); i < m; ++i) {
-        const std::uint32_t v = ZigZag(x[i] - Predict(x, i, bestMode));
-        w.Unary(v >> bestK);
-        if (bestK) w.Put(v & ((1u << bestK) - 1), int(bestK));
+        const std::uint32_t v = u[std::size_t(i)], q = v >> bestK;
+        if (q + 1 + bestK <= 32) {
+            const std::uint64_t code = (std::uint64_t(1) << q) | (std::uint64_t(v & mask) << (q + 1));
+            w.Put(std::uint32_t(code), int(q + 1 + bestK));  // the unary part, then the rest
+        } else {
+            w.Unary(q);
+            if (bestK) w.Put(v & mask, int(bestK));
+        }
     }
 }
 
@@ -225,6 +240,7 @@ ClipRef Compress(const AudioClip& clip) {
     c->frames = int(pcm.size() / std::size_t(c->channels));
     out->streamFrames = c->frames;
     if (c->frames == 0) return out;  // nothing to play; an empty clip is never opened
+    c->bytes.reserve(pcm.size());  // about half of the samples' bytes
     BitWriter w(c->bytes);
     std::int32_t x[kBlockFrames];
     for (int first = 0; first < c->frames; first += kBlockFrames) {

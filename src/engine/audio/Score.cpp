@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+
+#include "engine/core/Workers.h"
 
 namespace engine::synth {
 
@@ -26,17 +29,21 @@ public:
             for (std::size_t f = 0; f < l.filters.size(); ++f) layers_[std::size_t(k)].filters[f] = l.filters[f];
         }
     }
-    float Next() {
-        float v = 0.0f;
+    // The next `count` (at most a block) samples.
+    void Render(float* out, int count) {
+        std::fill(out, out + count, 0.0f);
+        float x[kBlock];
         for (int k = 0; k < count_; ++k) {
             PlayingLayer& l = layers_[std::size_t(k)];
-            if (i_ >= l.tone.length()) continue;
-            float x = l.tone.Next();
-            for (int f = 0; f < l.filterCount; ++f) x = l.filters[std::size_t(f)](x);
-            v = k == 0 ? x : v + x * 1.0f;  // as Mix adds a layer onto the first
+            const int m = std::clamp(l.tone.length() - i_, 0, count);
+            if (m == 0) continue;
+            l.tone.Render(x, m);
+            for (int f = 0; f < l.filterCount; ++f) l.filters[std::size_t(f)].Run(x, m);
+            if (k == 0) std::copy(x, x + m, out);
+            else
+                for (int j = 0; j < m; ++j) out[j] = out[j] + x[j] * 1.0f;  // as Mix adds a layer onto the first
         }
-        ++i_;
-        return v;
+        i_ += count;
     }
 
 private:
@@ -113,10 +120,12 @@ public:
             const Score::Event& ev = events[std::size_t(a.event)];
             const int j0 = int(std::max<long long>(0, a.start - t_));
             const int j1 = int(std::min<long long>(count, a.start + a.length - t_));
+            if (j1 <= j0) continue;
+            float v[kBlock];
+            a.voice.Render(v, j1 - j0);
             for (int j = j0; j < j1; ++j) {
-                const float v = a.voice.Next();
-                left[j] += v * ev.gainLeft;
-                right[j] += v * ev.gainRight;
+                left[j] += v[j - j0] * ev.gainLeft;
+                right[j] += v[j - j0] * ev.gainRight;
             }
         }
         active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Active& a) { return a.start + a.length <= end; }),
@@ -143,14 +152,14 @@ class Mixdown {
 public:
     // exactStart: the low pass takes the state it has at the loop's start (`from` must be a
     // multiple of the loop); otherwise it warms up from cold.
-    Mixdown(const Prepared& p, long long from, bool exactStart, bool startCold = false)
+    Mixdown(const Prepared& p, long long from, bool exactStart)
         : p_(p),
           chainFrom_(exactStart ? from : from - kWarmUp),
           send_(p, true, chainFrom_ - p.history - p.longest[1]),
           dry_(p, false, chainFrom_ - p.longest[0]),
           ring_(std::size_t(p.history + kBlock)),
           history_{std::vector<float>(ring_, 0.0f), std::vector<float>(ring_, 0.0f)} {
-        if (exactStart && !startCold) {
+        if (exactStart) {
             y_[0] = p.lowPassState[0];
             y_[1] = p.lowPassState[1];
         }
@@ -281,7 +290,7 @@ Signal Render(const Sound& s) {
     if (s.layers.size() > std::size_t(kMaxLayers)) throw std::invalid_argument("a sound has at most 4 layers");
     Signal out(std::size_t(s.length()));
     SoundVoice v(s);
-    for (float& x : out) x = v.Next();
+    for (std::size_t at = 0; at < out.size(); at += kBlock) v.Render(out.data() + at, int(std::min<std::size_t>(kBlock, out.size() - at)));
     return out;
 }
 
@@ -332,51 +341,32 @@ ClipRef StreamClip(Score score, std::string name) {
     clip->streamFrames = n;
     if (n <= 0) return clip;
 
-    // One pass over the loop with the low pass from cold gives its state at the end, which is
-    // the state a circular low pass starts the loop with, and the peak of all but the first
-    // frames; the first frames again from that state, until the two runs agree, give the rest.
-    float tailPeak = 0.0f;    // the cold pass's frames after the first ones
-    std::vector<float> head;  // the first frames as the cold pass made them, interleaved
-    const int headFrames = std::min(n, 8 * kBlock);
-    float l[kBlock], r[kBlock];
-    {
-        Mixdown cold(*p, 0, true, true);
-        for (int t = 0; t < n; t += kBlock) {
-            const int count = std::min(kBlock, n - t);
-            cold.Next(count, l, r);
-            for (int j = 0; j < count; ++j) {
-                if (t + j < headFrames) {
-                    head.push_back(l[j]);
-                    head.push_back(r[j]);
-                } else {
-                    tailPeak = std::max({tailPeak, std::fabs(l[j]), std::fabs(r[j])});
-                }
+    // The peak is the whole mix's, so the loop is listened to once, in parts side by side. Each
+    // part's low pass warms up just before it, as a stream opened there does (the first part's
+    // on the loop's end), so it runs exactly as the circular low pass would; the last part ends
+    // with the state the loop starts with.
+    const int parts = int(std::clamp(WorkerThreads(), 1u, 4u));
+    std::vector<float> peaks(std::size_t(parts), 0.0f);
+    std::vector<std::function<void()>> jobs;
+    for (int k = 0; k < parts; ++k)
+        jobs.push_back([&, k] {
+            const int from = int(std::int64_t(n) * k / parts), to = int(std::int64_t(n) * (k + 1) / parts);
+            Mixdown mix(*p, from, false);
+            float l[kBlock], r[kBlock];
+            float peak = 0.0f;
+            for (int t = from; t < to; t += kBlock) {
+                const int count = std::min(kBlock, to - t);
+                mix.Next(count, l, r);
+                for (int j = 0; j < count; ++j) peak = std::max({peak, std::fabs(l[j]), std::fabs(r[j])});
             }
-        }
-        p->lowPassState[0] = cold.state(0);
-        p->lowPassState[1] = cold.state(1);
-    }
-    float peak = 0.0f;
-    {
-        Mixdown warm(*p, 0, true);
-        int mergedAt = -1;
-        for (int t = 0; t < n && mergedAt < 0; t += kBlock) {
-            const int count = std::min(kBlock, n - t);
-            warm.Next(count, l, r);
-            for (int j = 0; j < count; ++j) {
-                const std::size_t i = std::size_t(t + j);
-                if (t + j < headFrames && l[j] == head[2 * i] && r[j] == head[2 * i + 1]) {
-                    mergedAt = t + j;  // the same state: from here on the runs are one
-                    break;
-                }
-                peak = std::max({peak, std::fabs(l[j]), std::fabs(r[j])});
+            peaks[std::size_t(k)] = peak;
+            if (k + 1 == parts) {
+                p->lowPassState[0] = mix.state(0);
+                p->lowPassState[1] = mix.state(1);
             }
-        }
-        if (mergedAt >= 0) {
-            for (std::size_t k = std::size_t(mergedAt) * 2; k < head.size(); ++k) peak = std::max(peak, std::fabs(head[k]));
-            peak = std::max(peak, tailPeak);
-        }
-    }
+        });
+    RunJobs(jobs, unsigned(parts));
+    const float peak = *std::max_element(peaks.begin(), peaks.end());
     p->gain = peak > 0.0f ? s.master.level / peak : 0.0f;
     clip->source = std::make_shared<ScoreSource>(std::move(p));
     return clip;

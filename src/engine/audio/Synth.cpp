@@ -41,13 +41,10 @@ struct XorShift {
     }
 };
 
-// Runs a stateful per-sample filter; circular runs it once to settle the state on the loop's end.
-template <class F>
-void RunFilter(Signal& s, bool circular, F&& makeFilter) {
-    auto f = makeFilter();
-    if (circular)
-        for (float x : s) f(x);
-    for (float& x : s) x = f(x);
+// Runs a filter; circular runs it once first to settle the state on the loop's end.
+void RunFilter(Signal& s, bool circular, Filter f) {
+    if (circular) f.Settle(s.data(), int(s.size()));
+    f.Run(s.data(), int(s.size()));
 }
 
 }  // namespace
@@ -76,64 +73,78 @@ ToneVoice::ToneVoice(const Tone& t)
       sweep_(t.endFrequency > 0.0f && t.duration > 0.0f && t.endFrequency != t.frequency),
       ratio_(sweep_ ? t.endFrequency / t.frequency : 1.0f) {}
 
-float ToneVoice::Next() {
-    if (i_ >= n_) return 0.0f;
+void ToneVoice::Render(float* out, int count) {
     const Tone& t = t_;
-    const int i = i_++, n = n_;
-    const float time = float(i) / kRate;
-    float f = t.frequency;
-    if (sweep_) f *= std::pow(ratio_, std::min(time / t.duration, 1.0f));
-    if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
-        f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
-    const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
-    // The envelope is smooth: evaluate it every few samples and interpolate.
-    constexpr int kLevelStep = 8;
-    if (i >= nextLevelAt_) {
-        levelFrom_ = t.env.Level(time, t.duration);
-        levelBase_ = i;
-        nextLevelAt_ = i + kLevelStep;
-        const int target = std::min(nextLevelAt_, n - 1);
-        levelStep_ = target > i ? (t.env.Level(float(target) / kRate, t.duration) - levelFrom_) / float(target - i) : 0.0f;
-    }
-    const float level = levelFrom_ + levelStep_ * float(i - levelBase_);
-    const float p = float(phase_);
-    float v = 0.0f;
-    switch (t.wave) {
-        case Wave::Sine: {
-            float mod = 0.0f;
-            if (t.fmRatio > 0.0f && t.fmIndex != 0.0f) {
-                mod = t.fmIndex * level * std::sin(kTwoPi * float(modPhase_));
-                modPhase_ += double(f * t.fmRatio) / kRate;
-                modPhase_ -= std::floor(modPhase_);
+    const int n = n_;
+    // The state lives in locals for the run, so the loop keeps it in registers.
+    double phase = phase_, modPhase = modPhase_;
+    int nextLevelAt = nextLevelAt_, levelBase = levelBase_;
+    float levelFrom = levelFrom_, levelStep = levelStep_;
+    XorShift rng(rng_);
+    int i = i_;
+    for (int j = 0; j < count; ++j, ++i) {
+        if (i >= n) {
+            std::fill(out + j, out + count, 0.0f);
+            break;
+        }
+        const float time = float(i) / kRate;
+        float f = t.frequency;
+        if (sweep_) f *= std::pow(ratio_, std::min(time / t.duration, 1.0f));
+        if (t.vibratoHz > 0.0f && t.vibratoCents != 0.0f)
+            f *= std::pow(2.0f, t.vibratoCents / 1200.0f * std::sin(kTwoPi * t.vibratoHz * time));
+        const float dt = std::clamp(f / kRate, 0.0f, 0.5f);
+        // The envelope is smooth: evaluate it every few samples and interpolate.
+        constexpr int kLevelStep = 8;
+        if (i >= nextLevelAt) {
+            levelFrom = t.env.Level(time, t.duration);
+            levelBase = i;
+            nextLevelAt = i + kLevelStep;
+            const int target = std::min(nextLevelAt, n - 1);
+            levelStep = target > i ? (t.env.Level(float(target) / kRate, t.duration) - levelFrom) / float(target - i) : 0.0f;
+        }
+        const float level = levelFrom + levelStep * float(i - levelBase);
+        const float p = float(phase);
+        float v = 0.0f;
+        switch (t.wave) {
+            case Wave::Sine: {
+                float mod = 0.0f;
+                if (t.fmRatio > 0.0f && t.fmIndex != 0.0f) {
+                    mod = t.fmIndex * level * std::sin(kTwoPi * float(modPhase));
+                    modPhase += double(f * t.fmRatio) / kRate;
+                    modPhase -= std::floor(modPhase);
+                }
+                v = std::sin(kTwoPi * p + mod);
+                break;
             }
-            v = std::sin(kTwoPi * p + mod);
-            break;
+            case Wave::Square: {
+                const float duty = std::clamp(t.duty, 0.05f, 0.95f);
+                float q = p + 1.0f - duty;
+                q -= std::floor(q);
+                v = (p < duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
+                break;
+            }
+            case Wave::Saw: v = 2.0f * p - 1.0f - PolyBlep(p, dt); break;
+            case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
+            case Wave::Noise: v = rng.Next(); break;
         }
-        case Wave::Square: {
-            const float duty = std::clamp(t.duty, 0.05f, 0.95f);
-            float q = p + 1.0f - duty;
-            q -= std::floor(q);
-            v = (p < duty ? 1.0f : -1.0f) + PolyBlep(p, dt) - PolyBlep(q, dt);
-            break;
-        }
-        case Wave::Saw: v = 2.0f * p - 1.0f - PolyBlep(p, dt); break;
-        case Wave::Triangle: v = 1.0f - 4.0f * std::fabs(p - 0.5f); break;
-        case Wave::Noise: {
-            XorShift rng(rng_);
-            v = rng.Next();
-            rng_ = rng.s;
-            break;
-        }
+        phase += dt;
+        phase -= std::floor(phase);
+        out[j] = v * level * t.amplitude;
     }
-    phase_ += dt;
-    phase_ -= std::floor(phase_);
-    return v * level * t.amplitude;
+    i_ = std::min(i, n);
+    phase_ = phase;
+    modPhase_ = modPhase;
+    nextLevelAt_ = nextLevelAt;
+    levelBase_ = levelBase;
+    levelFrom_ = levelFrom;
+    levelStep_ = levelStep;
+    rng_ = rng.s;
 }
 
 Signal Render(const Tone& t) {
     ToneVoice voice(t);
     Signal out(std::size_t(voice.length()));
-    for (float& x : out) x = voice.Next();
+    voice.Render(out.data(), int(out.size()));
     return out;
 }
 
@@ -259,15 +270,15 @@ Filter Filter::BandPass(float centerHz, float q) {
 }
 
 void LowPass(Signal& s, float cutoffHz, bool circular) {
-    RunFilter(s, circular, [cutoffHz] { return Filter::LowPass(cutoffHz); });
+    RunFilter(s, circular, Filter::LowPass(cutoffHz));
 }
 
 void HighPass(Signal& s, float cutoffHz, bool circular) {
-    RunFilter(s, circular, [cutoffHz] { return Filter::HighPass(cutoffHz); });
+    RunFilter(s, circular, Filter::HighPass(cutoffHz));
 }
 
 void BandPass(Signal& s, float centerHz, float q, bool circular) {
-    RunFilter(s, circular, [centerHz, q] { return Filter::BandPass(centerHz, q); });
+    RunFilter(s, circular, Filter::BandPass(centerHz, q));
 }
 
 void Echo(Signal& s, float delaySeconds, float feedback, float wet, bool circular, float tail) {

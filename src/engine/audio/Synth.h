@@ -46,7 +46,12 @@ class ToneVoice {
 public:
     explicit ToneVoice(const Tone& t);
     int length() const { return n_; }  // duration + release, in frames
-    float Next();                      // the next sample; 0 once the note is over
+    float Next() {                     // the next sample; 0 once the note is over
+        float v = 0.0f;
+        Render(&v, 1);
+        return v;
+    }
+    void Render(float* out, int count);  // the next `count` samples
 
 private:
     Tone t_;
@@ -67,20 +72,43 @@ struct Filter {
     static Filter LowPass(float cutoffHz);
     static Filter HighPass(float cutoffHz);
     static Filter BandPass(float centerHz, float q);
+    float Low(float x) { return y1 += a * (x - y1); }
+    float High(float x) {
+        y1 += a * (x - y1);
+        return x - y1;
+    }
+    float Band(float x) {
+        const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
     float operator()(float x) {
         switch (kind) {
-            case Kind::Low: return y1 += a * (x - y1);
-            case Kind::High: y1 += a * (x - y1); return x - y1;
-            case Kind::Band: {
-                const float y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
-                x2 = x1;
-                x1 = x;
-                y2 = y1;
-                y1 = y;
-                return y;
-            }
+            case Kind::Low: return Low(x);
+            case Kind::High: return High(x);
+            case Kind::Band: return Band(x);
         }
         return x;
+    }
+    // Over a run of samples, choosing the kind once; out may be in.
+    void Run(const float* in, float* out, int n) {
+        switch (kind) {
+            case Kind::Low: for (int i = 0; i < n; ++i) out[i] = Low(in[i]); break;
+            case Kind::High: for (int i = 0; i < n; ++i) out[i] = High(in[i]); break;
+            case Kind::Band: for (int i = 0; i < n; ++i) out[i] = Band(in[i]); break;
+        }
+    }
+    void Run(float* s, int n) { Run(s, s, n); }
+    // Only the state: as Run, the output dropped.
+    void Settle(const float* in, int n) {
+        switch (kind) {
+            case Kind::Low: for (int i = 0; i < n; ++i) Low(in[i]); break;
+            case Kind::High: for (int i = 0; i < n; ++i) High(in[i]); break;
+            case Kind::Band: for (int i = 0; i < n; ++i) Band(in[i]); break;
+        }
     }
 };
 

@@ -121,6 +121,7 @@ layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
 uniform mat4 uViewProj;
 uniform vec4 uUVST;
+uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -175,7 +176,7 @@ void main() {
 #ifdef TEXTURED
     vUV = aUV * uUVST.xy + uUVST.zw;
 #endif
-    vColor = aColor;
+    vColor = aColor * uColor;  // the material's colour with the vertex's, once a vertex
     gl_Position = uViewProj * w;
 }
 )";
@@ -199,12 +200,11 @@ in vec2 vUV;
 uniform sampler2D uTex;
 #endif
 in vec4 vColor;
-uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform vec3 uLightColor;
 uniform vec3 uCamPos;
-uniform vec3 uFog;  // start, end, on
+uniform vec2 uFog;  // the share of the surface's colour is uFog.x - distance * uFog.y (FogTerms)
 uniform vec3 uFogColor;
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
@@ -227,9 +227,9 @@ float SunVisible(vec3 p) {
 layout(location = 0) out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 albedo = texture(uTex, vUV) * uColor * vColor;
+    vec4 albedo = texture(uTex, vUV) * vColor;
 #else
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = vColor;
 #endif
     vec3 c = albedo.rgb;
     if (uLit == 1) {
@@ -250,11 +250,7 @@ void main() {
         c *= light;
     }
     c += uEmission;
-    if (uFog.z > 0.5) {
-        float d = length(vWorld - uCamPos);
-        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c = mix(uFogColor, c, f);
-    }
+    c = mix(uFogColor, c, clamp(uFog.x - length(vWorld - uCamPos) * uFog.y, 0.0, 1.0));
     fragColor = vec4(c, albedo.a);
 }
 )";
@@ -348,8 +344,9 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDir);
     vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55)) : mix(uHorizon, uGround, pow(-d.y, 0.35));
-    float sun = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 64.0) * 0.6 + pow(sun, 6.0) * 0.12);
+    // Whole powers by squaring: a general pow is a log and an exp for every pixel of sky.
+    float s1 = max(dot(d, -uSunDir), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    c += uSunColor * (s32 * s32 * 0.6 + s4 * s2 * 0.12);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -376,16 +373,12 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec3 uCamPos;
-uniform vec3 uFog;
+uniform vec2 uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUV) * vColor;
-    if (uFog.z > 0.5) {
-        float d = length(vWorld - uCamPos);
-        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+    c.rgb = mix(uFogColor, c.rgb, clamp(uFog.x - length(vWorld - uCamPos) * uFog.y, 0.0, 1.0));
     fragColor = c;
 }
 )";
@@ -456,6 +449,14 @@ struct Program {
 };
 
 void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Linear fog as one multiply-add a pixel, with no branch (both sides of which a software
+// rasteriser would run): no fog is a share of 1 at every distance.
+Vector2 FogTerms(const FrameLighting& L) {
+    if (!L.fog) return {1.0f, 0.0f};
+    float span = std::max(L.fogEnd - L.fogStart, 0.001f);
+    return {L.fogEnd / span, 1.0f / span};
+}
 
 // The lit shader, built with and without a texture (most of the world has none, and a texture
 // fetch is one of the dearest things a software rasteriser does per pixel), one-sided and
@@ -1011,6 +1012,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, I.shadowTex);
     glActiveTexture(GL_TEXTURE0);
+    const Vector2 fog = FogTerms(L);
     // The shadow taps are the pass's; unlit materials take none.
     const int taps = I.shadowOn && p.receiveShadows ? I.shadow.taps : 0;
     LitProgram* progs[8];
@@ -1029,7 +1031,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         Set3(lp->ambSky, L.ambientSky);
         Set3(lp->ambGround, L.ambientGround);
         glUniform3f(lp->camPos, p.position.x, p.position.y, p.position.z);
-        glUniform3f(lp->fog, L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+        glUniform2f(lp->fog, fog.x, fog.y);
         Set3(lp->fogColor, L.fogColor);
         glUniform1i(lp->shadowMap, 1);
         if (I.shadowOn && p.receiveShadows) {
@@ -1119,7 +1121,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         glUniformMatrix4fv(I.sprite.U("uViewProj"), 1, GL_FALSE, &p.viewProj[0][0]);
         glUniform1i(I.sprite.U("uTex"), 0);
         glUniform3f(I.sprite.U("uCamPos"), p.position.x, p.position.y, p.position.z);
-        glUniform3f(I.sprite.U("uFog"), L.fogStart, L.fogEnd, L.fog ? 1.0f : 0.0f);
+        glUniform2f(I.sprite.U("uFog"), fog.x, fog.y);
         Set3(I.sprite.U("uFogColor"), L.fogColor);
         glBindVertexArray(I.spriteVao);
         glBindBuffer(GL_ARRAY_BUFFER, I.spriteVbo);

@@ -126,11 +126,7 @@ void BuildShell(const Model& md, Built& b) {
     // Destination board over the windscreen (its text glows separately).
     float boardY = md.frontGlass.back().top + 0.22f;
     if (boardY < H - 0.12f) b.trim.Box({0, boardY, zFront + 0.01f}, {W * 0.7f, 0.3f, 0.04f}, Color::FromHex(0x111111));
-    // Mirrors.
-    for (int s = -1; s <= 1; s += 2) {
-        b.trim.Box({s * (hw + 0.25f), md.frontGlass.front().top - 0.2f, zFront + 0.25f}, {0.5f, 0.05f, 0.05f}, kDark);
-        b.trim.Box({s * (hw + 0.5f), md.frontGlass.front().top - 0.45f, zFront + 0.28f}, {0.08f, 0.45f, 0.22f}, kDark);
-    }
+    // The mirrors come with the cabin: hung on arms in front of the glass, with a picture in them.
 
     // Bellows of the articulated bus: a black accordion between the halves.
     if (md.bellows) {
