@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/prefabs/Bus.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/CabinGauges.h"
@@ -43,6 +44,27 @@ const Tri* Blocker(const std::vector<Tri>& tris, Vector3 from, Vector3 to) {
     return nullptr;
 }
 
+// The point of triangle abc nearest p (after Ericson, Real-Time Collision Detection 5.1.5).
+Vector3 Nearest(const Tri& t, Vector3 p) {
+    const Vector3 ab = t.b - t.a, ac = t.c - t.a, ap = p - t.a;
+    float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return t.a;
+    const Vector3 bp = p - t.b;
+    float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return t.b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return t.a + ab * (d1 / (d1 - d3));
+    const Vector3 cp = p - t.c;
+    float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return t.c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return t.a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return t.b + (t.c - t.b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float denom = 1.0f / (va + vb + vc);
+    return t.a + ab * (vb * denom) + ac * (vc * denom);
+}
+
 class BusCabinView : public SceneFixture, public ::testing::WithParamInterface<int> {
 protected:
     GameObject* bus = nullptr;
@@ -69,6 +91,15 @@ protected:
         ASSERT_GT(solid.size(), 1000u);
     }
 };
+
+TEST_P(BusCabinView, NothingOfTheBusComesWithinTheNearPlaneOfTheEye) {
+    // Nearer than the camera's near plane a part is cut open on screen, whichever way it lies.
+    const float nearPlane = Camera().nearClipPlane;
+    for (const Tri& t : solid) {
+        float d = glm::distance(Nearest(t, eye), eye);
+        ASSERT_GE(d, nearPlane) << t.owner << " reaches within " << d << " m of the eye";
+    }
+}
 
 TEST_P(BusCabinView, TheRoadAheadShowsThroughTheWindscreen) {
     // The lane straight ahead from a few metres out, and the kerb side of it.
