@@ -122,7 +122,6 @@ layout(location = 7) in vec4 iM3;
 uniform mat4 uViewProj;
 uniform vec4 uUVST;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
@@ -159,9 +158,17 @@ void main() {
     mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
     vec3 n = cof * aNormal;
     n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vFront = uLit == 1 ? Light(n) : vec4(1.0, 1.0, 1.0, 0.0);
+#ifdef UNLIT
+    vFront = vec4(1.0, 1.0, 1.0, 0.0);
+#else
+    vFront = Light(n);
+#endif
 #ifdef TWO_SIDED
-    vBack = uLit == 1 ? Light(-n) : vFront;
+#ifdef UNLIT
+    vBack = vFront;
+#else
+    vBack = Light(-n);
+#endif
 #endif
 #if SHADOW_TAPS > 0
     // Pushed off the surface along its normal by about a texel: no acne, no bias tuning per scene.
@@ -201,7 +208,6 @@ uniform sampler2D uTex;
 #endif
 in vec4 vColor;
 uniform vec3 uEmission;
-uniform int uLit;
 uniform vec3 uLightColor;
 uniform vec3 uCamPos;
 uniform vec2 uFog;  // the share of the surface's colour is uFog.x - distance * uFog.y (FogTerms)
@@ -232,7 +238,8 @@ void main() {
     vec4 albedo = vColor;
 #endif
     vec3 c = albedo.rgb;
-    if (uLit == 1) {
+#ifndef UNLIT
+    {
 #ifdef TWO_SIDED
         vec4 l = gl_FrontFacing ? vFront : vBack;
 #else
@@ -249,6 +256,7 @@ void main() {
 #endif
         c *= light;
     }
+#endif
     c += uEmission;
     c = mix(uFogColor, c, clamp(uFog.x - length(vWorld - uCamPos) * uFog.y, 0.0, 1.0));
     fragColor = vec4(c, albedo.a);
@@ -461,27 +469,27 @@ Vector2 FogTerms(const FrameLighting& L) {
 // The lit shader, built with and without a texture (most of the world has none, and a texture
 // fetch is one of the dearest things a software rasteriser does per pixel), one-sided and
 // two-sided (fewer values to interpolate for the one-sided bulk of the world), and with no, one
-// or four shadow taps.
+// or four shadow taps or unlit.
 struct LitProgram : Program {
-    GLint viewProj, uvst, tex, color, emission, lit, lightDir, lightColor, ambSky, ambGround, camPos, fog, fogColor;
+    GLint viewProj, uvst, tex, color, emission, lightDir, lightColor, ambSky, ambGround, camPos, fog, fogColor;
     GLint shadowMap, shadowMat, shadow, shadowArea;
     bool tried = false;
-    static constexpr int kVariants = 12;
-    // bit 0 textured, bit 1 two-sided, bits 2-3 shadow taps (0 none, 1 one, 2 four)
-    static int Variant(bool textured, bool twoSided, int taps) {
-        return (textured ? 1 : 0) + (twoSided ? 2 : 0) + (taps <= 0 ? 0 : taps == 1 ? 4 : 8);
+    static constexpr int kVariants = 16;
+    // bit 0 textured, bit 1 two-sided, bits 2-3 shadow taps (0 none, 1 one, 2 four) or unlit (3)
+    static int Variant(bool textured, bool twoSided, int taps, bool lit = true) {
+        return (textured ? 1 : 0) + (twoSided ? 2 : 0) + (!lit ? 12 : taps <= 0 ? 0 : taps == 1 ? 4 : 8);
     }
     bool Build(const char* prefix, int variant, std::string& err) {
         tried = true;
         std::string defines = std::string(variant & 1 ? "#define TEXTURED 1\n" : "") + (variant & 2 ? "#define TWO_SIDED 1\n" : "") +
-                              "#define SHADOW_TAPS " + (variant & 8 ? "4" : variant & 4 ? "1" : "0") + "\n";
+                              "#define SHADOW_TAPS " + ((variant & 12) == 8 ? "4" : (variant & 12) == 4 ? "1" : "0") + "\n" +
+                              ((variant & 12) == 12 ? "#define UNLIT 1\n" : "");
         if (!Program::Build(prefix, kLitVS, kLitFS, err, defines.c_str())) return false;
         viewProj = U("uViewProj");
         uvst = U("uUVST");
         tex = U("uTex");
         color = U("uColor");
         emission = U("uEmission");
-        lit = U("uLit");
         lightDir = U("uLightDir");
         lightColor = U("uLightColor");
         ambSky = U("uAmbSky");
@@ -500,7 +508,8 @@ struct LitProgram : Program {
 }  // namespace
 
 struct GLRenderer::Impl {
-    // By LitProgram::Variant(); those with shadows are built on first use (the scene's warm).
+    // By LitProgram::Variant(); all but the four plain lit ones are built on first use (the
+    // scene's warm).
     LitProgram lit[LitProgram::kVariants];
     LitProgram& Lit(int v) {
         LitProgram& l = lit[v];
@@ -512,7 +521,7 @@ struct GLRenderer::Impl {
                 l.id = 0;
             }
         }
-        return l.id ? l : lit[v & 3];  // a shadow variant that failed falls back to none
+        return l.id ? l : lit[v & 3];  // one built late that failed falls back to lit, no shadow
     }
     Program sky, sprite, ui, depth, post, postSmooth, postExact;  // the copy: plain, smoothed, smoothed at size
     // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
@@ -1015,10 +1024,11 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
     const Vector2 fog = FogTerms(L);
     // The shadow taps are the pass's; unlit materials take none.
     const int taps = I.shadowOn && p.receiveShadows ? I.shadow.taps : 0;
-    LitProgram* progs[8];
+    LitProgram* progs[12];
     int nprogs = 0;
     for (int v = 0; v < 4; ++v) {
         progs[nprogs++] = &I.Lit(v);
+        progs[nprogs++] = &I.Lit(LitProgram::Variant(v & 1, v & 2, 0, false));
         if (taps > 0) progs[nprogs++] = &I.Lit(LitProgram::Variant(v & 1, v & 2, taps));
     }
     for (int k = 0; k < nprogs; ++k) {
@@ -1054,7 +1064,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         if (&m != lastMat) {
             lastMat = &m;
             bool lit = m.shader == Material::Shader::Lit || m.shader == Material::Shader::Transparent;
-            const LitProgram& lp = I.Lit(LitProgram::Variant(m.mainTexture != nullptr, m.doubleSided, lit ? taps : 0));
+            const LitProgram& lp = I.Lit(LitProgram::Variant(m.mainTexture != nullptr, m.doubleSided, taps, lit));
             if (&lp != lastProg) {
                 lastProg = &lp;
                 glUseProgram(lp.id);
@@ -1062,7 +1072,6 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
             glUniform4f(lp.color, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(lp.uvst, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
             Set3(lp.emission, m.emission);
-            glUniform1i(lp.lit, lit ? 1 : 0);
             if (m.mainTexture) I.BindTexture(m.mainTexture.get());
             if (m.doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);

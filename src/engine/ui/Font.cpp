@@ -40,9 +40,9 @@ bool Bake(const std::vector<unsigned char>& ttf, int px, Font::Face& face) {
         stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
         int h = 0;
         bool all = true;
-        for (int i = 0; i < n; ++i) {
-            all = all && rects[size_t(i)].was_packed;
-            h = std::max(h, int(rects[size_t(i)].y + rects[size_t(i)].h));
+        for (int i = 0; i < n && all; ++i) {
+            all = rects[size_t(i)].was_packed != 0;  // else its place is a marker far outside
+            if (all) h = std::max(h, int(rects[size_t(i)].y) + int(rects[size_t(i)].h));
         }
         if (!all) {
             stbtt_PackEnd(&pc);
