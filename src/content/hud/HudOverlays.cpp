@@ -16,7 +16,9 @@ void BuildMiniMap(Transform* hud, bool courtesy) {
     GameObject* map = UIObject("MiniMap", &frame->transform());
     RT(map)->Stretch(Vector4(10.0f));
     auto* img = map->AddComponent<Image>(kWhite);
-    img->sprite = Sprite::Create(std::make_shared<RenderTexture>(512, 512));
+    // The map shows 310 canvas units a side, 310 pixels on a 1080-line screen: a picture the
+    // size it is shown, not four times as many pixels to draw and hold.
+    img->sprite = Sprite::Create(std::make_shared<RenderTexture>(320, 320));
     img->raycastTarget = false;
     Disc("PlayerMark", &frame->transform(), {0.5f, 0.5f}, 26, {0, 0}, palette::busBody);
 
