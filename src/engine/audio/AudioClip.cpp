@@ -198,6 +198,7 @@ bool LoadWav(const std::string& path, AudioClip& out, std::string& error, int re
 }
 
 bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error, bool asFloat) {
+    if (clip.streamed()) return SaveWav(path, clip.Whole(), error, asFloat);
     if (clip.channels <= 0 || clip.frequency <= 0) {
         error = "clip has no channels or rate";
         return false;
@@ -248,6 +249,7 @@ bool SaveWav(const std::string& path, const AudioClip& clip, std::string& error,
 
 void Resample(AudioClip& clip, int newFrequency) {
     if (newFrequency <= 0 || clip.frequency <= 0 || newFrequency == clip.frequency || clip.channels <= 0) return;
+    if (clip.streamed()) clip = clip.Whole();  // its samples, to work on
     const bool wasPacked = clip.packed();
     clip.Unpack();
     const int ch = clip.channels;

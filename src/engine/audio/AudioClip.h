@@ -40,8 +40,11 @@ struct AudioClip {
         if (source) return std::size_t(streamFrames) * std::size_t(channels);
         return samples.empty() ? pcm.size() : samples.size();
     }
-    // Not for streamed clips (read those through source, or Whole()).
-    float sample(std::size_t i) const { return samples.empty() ? float(pcm[i]) / 32768.0f : samples[i]; }
+    // A streamed clip has no samples to index: read it through source, or Whole().
+    float sample(std::size_t i) const {
+        if (source) return 0.0f;
+        return samples.empty() ? float(pcm[i]) / 32768.0f : samples[i];
+    }
     int frameCount() const { return channels > 0 ? int(sampleCount()) / channels : 0; }
     float length() const;  // seconds
     bool packed() const { return samples.empty() && !pcm.empty(); }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Lossless.h"
 #include "engine/audio/Mixer.h"
 #include "support/ProcessState.h"
 
@@ -88,13 +89,19 @@ TEST(ClipPack, EditingAndSavingAPackedClipWork) {
     ASSERT_TRUE(SaveWav(fa, *floats, error)) << error;
     ASSERT_TRUE(SaveWav(fb, packed, error)) << error;
     EXPECT_EQ(Bytes(fa), Bytes(fb));
+    ASSERT_TRUE(SaveWav(fb, *Compress(packed), error)) << error;  // and from a coded one
+    EXPECT_EQ(Bytes(fa), Bytes(fb));
     AudioClip loaded;
     ASSERT_TRUE(LoadWav(fb, loaded, error)) << error;
     EXPECT_EQ(loaded.frameCount(), 500);
     std::filesystem::remove(fa);
     std::filesystem::remove(fb);
 
-    // Resampling a packed clip leaves it packed at the new rate.
+    // Resampling a packed or a coded clip leaves it packed at the new rate.
+    AudioClip coded = *Compress(packed);
+    Resample(coded, 48000);
+    EXPECT_TRUE(coded.packed());
+    EXPECT_EQ(coded.frameCount(), 750);
     Resample(packed, 48000);
     EXPECT_TRUE(packed.packed());
     EXPECT_EQ(packed.frequency, 48000);
