@@ -303,12 +303,13 @@ void main() {
 #else
 #ifdef EXACT
     ivec2 at = ivec2(gl_FragCoord.xy);
-    ivec2 top = textureSize(uTex, 0) - 1;
     vec3 m = texelFetch(uTex, at, 0).rgb;
-    float lNW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
-    float lNE = Luma(texelFetch(uTex, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
-    float lSW = Luma(texelFetch(uTex, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
-    float lSE = Luma(texelFetch(uTex, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
+    // One clamp for all four neighbours: on the picture's border they are those one pixel in.
+    ivec2 c = clamp(at, ivec2(1), textureSize(uTex, 0) - 2);
+    float lNW = Luma(texelFetch(uTex, c + ivec2(-1, -1), 0).rgb);
+    float lNE = Luma(texelFetch(uTex, c + ivec2(1, -1), 0).rgb);
+    float lSW = Luma(texelFetch(uTex, c + ivec2(-1, 1), 0).rgb);
+    float lSE = Luma(texelFetch(uTex, c + ivec2(1, 1), 0).rgb);
 #else
     vec3 m = texture(uTex, vUV).rgb;
     float lNW = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
