@@ -457,6 +457,16 @@ struct Program {
     GLint U(const char* n) const { return glGetUniformLocation(id, n); }
 };
 
+// A program a scene may never draw with: built on its first use, which a scene's warm reaches
+// before the scene's first frame, so the menu's start does not pay for the level's programs.
+struct LateProgram : Program {
+    const char* vs;
+    const char* fs;
+    const char* defines = "";
+    bool tried = false;
+    LateProgram(const char* v, const char* f, const char* d = "") : vs(v), fs(f), defines(d) {}
+};
+
 void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 // Linear fog as one multiply-add a pixel, with no branch (both sides of which a software
@@ -524,7 +534,24 @@ struct GLRenderer::Impl {
         }
         return l.id ? l : lit[v & 3];  // one built late that failed falls back to lit, no shadow
     }
-    Program sky, sprite, ui, depth, post, postSmooth, postExact;  // the copy: plain, smoothed, smoothed at size
+    Program ui;
+    LateProgram sky{kSkyVS, kSkyFS}, sprite{kSpriteVS, kSpriteFS}, depth{kDepthVS, kDepthFS};
+    // The copy to the screen: plain, smoothed, smoothed at size.
+    LateProgram post{kPostVS, kPostFS}, postSmooth{kPostVS, kPostFS, "#define SMOOTH 1\n"},
+        postExact{kPostVS, kPostFS, "#define SMOOTH 1\n#define EXACT 1\n"};
+    const Program& Ready(LateProgram& p) {
+        if (!p.tried) {
+            p.tried = true;
+            std::string err;
+            if (!p.Build(es ? kPrefixES : kPrefixDesktop, p.vs, p.fs, err, p.defines)) {
+                Debug::LogError("renderer: " + err);
+                if (p.id) glDeleteProgram(p.id);
+                p.id = 0;
+            }
+            if (&p == &depth) dViewProj = depth.U("uViewProj");
+        }
+        return p;
+    }
     // The offscreen picture the screen's cameras draw into when it is smoothed or scaled.
     GLuint sceneFbo = 0, sceneColorRb = 0, sceneColorTex = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0, maxSamples = 0;
@@ -546,7 +573,7 @@ struct GLRenderer::Impl {
     std::uint64_t stillKey = 0;
     bool shadowOn = false;
     ShadowPass shadow;  // settings of this frame's map (no casters kept)
-    GLint dViewProj;
+    GLint dViewProj = -1;
     GLuint emptyVao = 0, instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -793,14 +820,8 @@ bool GLRenderer::Init(std::string& err) {
     const char* prefix = I.es ? kPrefixES : kPrefixDesktop;
     for (int v = 0; v < 4; ++v)
         if (!I.lit[v].Build(prefix, v, err)) return false;
-    if (!I.sky.Build(prefix, kSkyVS, kSkyFS, err) ||
-        !I.sprite.Build(prefix, kSpriteVS, kSpriteFS, err) || !I.ui.Build(prefix, kUIVS, kUIFS, err) ||
-        !I.depth.Build(prefix, kDepthVS, kDepthFS, err) || !I.post.Build(prefix, kPostVS, kPostFS, err) ||
-        !I.postSmooth.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n") ||
-        !I.postExact.Build(prefix, kPostVS, kPostFS, err, "#define SMOOTH 1\n#define EXACT 1\n"))
-        return false;
+    if (!I.ui.Build(prefix, kUIVS, kUIFS, err)) return false;
     g_contextAlive = true;
-    I.dViewProj = I.depth.U("uViewProj");
     I.SizeShadowMap(1);
     glGetIntegerv(GL_MAX_SAMPLES, &I.maxSamples);
     GLint depthType = GL_NONE;
@@ -898,7 +919,7 @@ void GLRenderer::FinishScene() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     bool smooth = I.sceneMode == Smoothing::PostPass;
-    const Program& post = !smooth ? I.post : I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.postSmooth;
+    const Program& post = I.Ready(!smooth ? I.post : I.sceneW == I.dw && I.sceneH == I.dh ? I.postExact : I.postSmooth);
     glUseProgram(post.id);
     glUniform1i(post.U("uTex"), 0);
     glUniform2f(post.U("uTexel"), 1.0f / float(I.sceneW), 1.0f / float(I.sceneH));
@@ -934,7 +955,7 @@ void GLRenderer::DrawShadows(const ShadowPass& sp) {
     glFrontFace(GL_CCW);  // the sun's view is not mirrored like the cameras'
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(I.depth.id);
+    glUseProgram(I.Ready(I.depth).id);
     glUniformMatrix4fv(I.dViewProj, 1, GL_FALSE, &sp.viewProj[0][0]);
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sp.matrices.size() * sizeof(Matrix4)), sp.matrices.data(), GL_STREAM_DRAW);
@@ -1099,7 +1120,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         // uncovered are shaded (the depth test runs before the shader).
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        glUseProgram(I.sky.id);
+        glUseProgram(I.Ready(I.sky).id);
         Matrix4 inv = glm::inverse(p.viewProj);
         glUniformMatrix4fv(I.sky.U("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
         Set3(I.sky.U("uTop"), L.skyTop);
@@ -1127,7 +1148,7 @@ void GLRenderer::DrawCamera(const CameraPass& p, const FrameLighting& L) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glUseProgram(I.sprite.id);
+        glUseProgram(I.Ready(I.sprite).id);
         glUniformMatrix4fv(I.sprite.U("uViewProj"), 1, GL_FALSE, &p.viewProj[0][0]);
         glUniform1i(I.sprite.U("uTex"), 0);
         glUniform3f(I.sprite.U("uCamPos"), p.position.x, p.position.y, p.position.z);
