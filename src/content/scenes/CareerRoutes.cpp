@@ -51,8 +51,9 @@ void AddRouteGuides(GameObject* instruction, int from, int to) {
         float yaw = glm::degrees(std::atan2(dir.x, dir.z));
         GameObject* sign = Empty("RouteSign" + std::to_string(n++), &instruction->transform(), path[i], {0, yaw, 0});
         for (float x : {kToKerb, kToKerb + 3.0f}) SolidShared("Post", post, postMat, {x, 2.2f, 0.12f}, &sign->transform());
-        // Every board has its own distance, so no texture is shared: half-size glyphs, read from a moving bus.
-        road::TextBoard("Board", &sign->transform(), name + "  " + Distance(total - along[i]), 1.0f, kBoard,
+        // The name is painted once for all the route's boards, only the distance for each; half-size
+        // glyphs, read from a moving bus.
+        road::TextBoard("Board", &sign->transform(), std::vector<std::string>{name, Distance(total - along[i])}, 1.0f, kBoard,
                         palette::marking, {kToKerb + 1.5f, 3.9f, 0}, Vector3(0.0f), 5.5f, true, 32);
     }
     GameObject* map = Empty("MapLine", &instruction->transform());

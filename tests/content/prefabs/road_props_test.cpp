@@ -400,6 +400,35 @@ TEST_F(RoadProps, BoardWithSmallerGlyphsKeepsItsSizeOnASmallerTexture) {
     EXPECT_LE(std::size_t(texB->width) * 2, std::size_t(texA->width) + 2);
 }
 
+TEST_F(RoadProps, BoardInPiecesSharesTheCommonPieceAndReadsAsOneLine) {
+    const Color bg = Color::FromHex(0x1f6e43), fg = Color::white();
+    auto rend = [](GameObject* board, const char* n) { return FindDeep(board, n)->GetComponent<MeshRenderer>(); };
+    using Pieces = std::vector<std::string>;
+    GameObject* whole = road::TextBoard("Whole", nullptr, "Sharjah  3.7 KM", 1.0f, bg, fg, {}, Vector3(0.0f), 0.0f, true, 32);
+    GameObject* near = road::TextBoard("Near", nullptr, Pieces{"Sharjah", "3.7 KM"}, 1.0f, bg, fg, {}, Vector3(0.0f), 0.0f, true, 32);
+    GameObject* far = road::TextBoard("Far", nullptr, Pieces{"Sharjah", "12.4 KM"}, 1.0f, bg, fg, {}, Vector3(0.0f), 0.0f, true, 32);
+    EXPECT_EQ(rend(near, "Face")->material()->mainTexture, rend(far, "Face")->material()->mainTexture);
+    EXPECT_NE(rend(near, "Face1")->material()->mainTexture, rend(far, "Face1")->material()->mainTexture);
+    // Name left of the distance, edge to edge, and about as wide as the text painted whole.
+    auto span = [&](GameObject* b, const char* n) {
+        const Bounds m = rend(b, n)->mesh->bounds();
+        float x = FindDeep(b, n)->transform().localPosition.x;
+        return std::pair{x - m.extents().x, x + m.extents().x};
+    };
+    auto [l0, r0] = span(near, "Face");
+    auto [l1, r1] = span(near, "Face1");
+    EXPECT_NEAR(r0, l1, 1e-4f);
+    const float wholeWidth = 2 * rend(whole, "Face")->mesh->bounds().extents().x;
+    EXPECT_NEAR(r1 - l0, wholeWidth, 0.1f * wholeWidth);
+    EXPECT_NEAR(l0, -(r1 - l0) * 0.5f, 1e-4f);
+    // A squeezed board squeezes its pieces alike.
+    GameObject* tight = road::TextBoard("Tight", nullptr, Pieces{"Sharjah", "3.7 KM"}, 1.0f, bg, fg, {}, Vector3(0.0f), 2.0f, true, 32);
+    auto [t0, u0] = span(tight, "Face");
+    auto [t1, u1] = span(tight, "Face1");
+    EXPECT_NEAR(u1 - t0, 2.0f, 1e-4f);
+    EXPECT_NEAR((u0 - t0) / (u1 - t1), (r0 - l0) / (r1 - l1), 1e-3f);
+}
+
 }  // namespace
 
 namespace {

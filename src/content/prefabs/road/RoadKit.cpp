@@ -126,14 +126,32 @@ std::shared_ptr<Texture2D> TextTexture(const std::string& text, Color bg, Color 
 
 GameObject* TextBoard(const std::string& name, Transform* parent, const std::string& text, float height, Color bg,
                       Color fg, Vector3 localPos, Vector3 euler, float maxWidth, bool backing, int pixels) {
-    auto tex = TextTexture(text, bg, fg, pixels, pixels / 4);
-    float width = height * float(tex->width) / float(tex->height);
-    if (maxWidth > 0 && width > maxWidth) width = maxWidth;
+    return TextBoard(name, parent, std::vector<std::string>{text}, height, bg, fg, localPos, euler, maxWidth, backing, pixels);
+}
+
+GameObject* TextBoard(const std::string& name, Transform* parent, const std::vector<std::string>& pieces, float height,
+                      Color bg, Color fg, Vector3 localPos, Vector3 euler, float maxWidth, bool backing, int pixels) {
+    std::vector<std::shared_ptr<Texture2D>> texs;
+    float width = 0;
+    for (const auto& piece : pieces) {
+        texs.push_back(TextTexture(piece, bg, fg, pixels, pixels / 4));
+        width += height * float(texs.back()->width) / float(texs.back()->height);
+    }
+    // Pieces squeezed alike, so a long text keeps its proportions.
+    float squeeze = maxWidth > 0 && width > maxWidth ? maxWidth / width : 1.0f;
+    width *= squeeze;
     GameObject* board = Empty(name, parent, localPos, euler);
     if (backing) Solid("Backing", Mesh::Box({width + 0.12f, height + 0.12f, 0.08f}), bg, {0, 0, 0.05f}, &board->transform());
-    auto m = Material::Create(Color::white(), Material::Shader::Unlit);
-    m->mainTexture = tex;
-    SolidShared("Face", QuadMesh(width, height), m, {0, 0, -0.0f}, &board->transform());
+    // Side by side from the texture's left edge; each piece's padding makes the gap between them.
+    float x = -width * 0.5f;
+    for (size_t i = 0; i < texs.size(); ++i) {
+        float w = height * float(texs[i]->width) / float(texs[i]->height) * squeeze;
+        auto m = Material::Create(Color::white(), Material::Shader::Unlit);
+        m->mainTexture = texs[i];
+        SolidShared(i == 0 ? std::string("Face") : "Face" + std::to_string(i), QuadMesh(w, height), m,
+                    {x + w * 0.5f, 0, -0.0f}, &board->transform());
+        x += w;
+    }
     return board;
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/common/Kit.h"
 #include "engine/anim/Animator.h"
@@ -38,6 +39,12 @@ std::shared_ptr<engine::Texture2D> TextTexture(const std::string& text, engine::
 // backing of colour bg behind it. maxWidth > 0 squeezes long texts into that width. pixels is
 // the glyph height in the texture (boards only read in passing can do with fewer).
 engine::GameObject* TextBoard(const std::string& name, engine::Transform* parent, const std::string& text,
+                              float height, engine::Color bg, engine::Color fg, engine::Vector3 localPos,
+                              engine::Vector3 euler = engine::Vector3(0.0f), float maxWidth = 0.0f,
+                              bool backing = true, int pixels = 64);
+// The same board with its text in pieces laid side by side ("NAME", "1.5 KM"): a piece many
+// boards share (a station's name) is painted once for all of them.
+engine::GameObject* TextBoard(const std::string& name, engine::Transform* parent, const std::vector<std::string>& pieces,
                               float height, engine::Color bg, engine::Color fg, engine::Vector3 localPos,
                               engine::Vector3 euler = engine::Vector3(0.0f), float maxWidth = 0.0f,
                               bool backing = true, int pixels = 64);
