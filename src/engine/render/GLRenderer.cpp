@@ -3,6 +3,7 @@
 #include "engine/render/GL.h"
 
 #include <glm/gtc/packing.hpp>
+#include <stb/stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
@@ -671,7 +672,8 @@ struct GLRenderer::Impl {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
             } else {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width, t2->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels.data());
-                glGenerateMipmap(GL_TEXTURE_2D);
+                if (software) UploadMipmaps(*t2);
+                else glGenerateMipmap(GL_TEXTURE_2D);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
             }
             const_cast<Texture2D*>(t2)->ReleasePixels();  // when not readable: the driver holds the copy now
@@ -778,6 +780,24 @@ struct GLRenderer::Impl {
 
     bool warming = false;
     void Viewport(int x, int y, int w, int h) const { glViewport(x, y, warming ? 1 : w, warming ? 1 : h); }
+
+    // llvmpipe makes mipmaps with a blit whose shaders it compiles on first use, about a tenth
+    // of a second of the start on the main thread: a software rasteriser gets them made here.
+    static void UploadMipmaps(const Texture2D& t) {
+        std::vector<unsigned char> from, to;
+        const unsigned char* src = t.pixels.data();
+        int w = t.width, h = t.height;
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            to.resize(std::size_t(nw) * std::size_t(nh) * 4);
+            stbir_resize_uint8(src, w, h, 0, to.data(), nw, nh, 0, 4);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
+            from.swap(to);
+            src = from.data();
+            w = nw;
+            h = nh;
+        }
+    }
 
     void BindTexture(const Texture* t) {
         glActiveTexture(GL_TEXTURE0);
