@@ -22,6 +22,17 @@ static ClipRef Tone(int rate, int channels, float seconds) {
     return c;
 }
 
+// Hands the voices over once, then times 512-frame buffers.
+static void MixBuffers(benchmark::State& state, Mixer& m, const std::vector<Mixer::Wish>& wishes) {
+    std::unordered_map<std::uint64_t, Mixer::Report> reports;
+    m.Sync(wishes, reports);
+    std::vector<float> out(512 * 2);
+    for (auto _ : state) {
+        m.Mix(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 static void BM_MixBuffer(benchmark::State& state) {
     const int voices = int(state.range(0));
     Mixer m(48000, 2);
@@ -31,13 +42,7 @@ static void BM_MixBuffer(benchmark::State& state) {
         ClipRef c = i % 3 == 0 ? mono : i % 3 == 1 ? stereo : low;
         wishes.push_back({std::uint64_t(i + 1), c, 0, false, 0.3f, 0.8f + 0.05f * float(i % 8), true, false});
     }
-    std::unordered_map<std::uint64_t, Mixer::Report> reports;
-    m.Sync(wishes, reports);
-    std::vector<float> out(512 * 2);
-    for (auto _ : state) {
-        m.Mix(out.data(), 512);
-        benchmark::DoNotOptimize(out.data());
-    }
+    MixBuffers(state, m, wishes);
     state.counters["buffer_ms"] = 512.0 / 48.0;
 }
 BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
@@ -65,13 +70,7 @@ static void BM_MixStreamed(benchmark::State& state) {
     for (int i = 0; i < int(state.range(1)); ++i)
         wishes.push_back({std::uint64_t(i + 2), busway::content::CueClip(i % 2 ? "Horn1Sound" : "AirBrake"), 0, false, 0.3f,
                           0.9f + 0.05f * float(i), true, false});
-    std::unordered_map<std::uint64_t, Mixer::Report> reports;
-    m.Sync(wishes, reports);
-    std::vector<float> out(512 * 2);
-    for (auto _ : state) {
-        m.Mix(out.data(), 512);
-        benchmark::DoNotOptimize(out.data());
-    }
+    MixBuffers(state, m, wishes);
 }
 BENCHMARK(BM_MixStreamed)->Args({0, 0})->Args({1, 0})->Args({1, 8})->Unit(benchmark::kMicrosecond);
 
